@@ -1,0 +1,18 @@
+# vz_library(NAME SOURCES... [DEPS targets...]) declares the library of one
+# folder of the layout. Sources are listed explicitly by the folder's owner.
+function(vz_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_SOURCES)
+    add_library(vz_${name} STATIC ${ARG_SOURCES})
+    target_include_directories(vz_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    if(ARG_DEPS)
+      target_link_libraries(vz_${name} PUBLIC ${ARG_DEPS})
+    endif()
+  else()
+    add_library(vz_${name} INTERFACE)
+    target_include_directories(vz_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    if(ARG_DEPS)
+      target_link_libraries(vz_${name} INTERFACE ${ARG_DEPS})
+    endif()
+  endif()
+endfunction()

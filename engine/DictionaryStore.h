@@ -1,0 +1,63 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Settings.h"
+
+namespace vz {
+
+// The dictionary in memory: the file's bytes with every non-letter byte
+// turned into 0, plus a terminating 0. Words are the runs between zeros.
+//
+// Threads: LoadDictionary and ForEachWord run on the engine's finder thread,
+// everything else on the UI thread; the engine guarantees they never overlap
+// (at most one finder run, and the UI leaves the store alone while it runs).
+// The two flags are atomics because the UI reads them while a finder runs.
+class DictionaryStore {
+ public:
+  // `settings` supplies the Dictionary: value at every load and save; it must
+  // outlive the store.
+  explicit DictionaryStore(const Settings* settings = &ProgramSettings());
+
+  // "dictionary.dat" exactly means the program folder's file; any other value
+  // is a path used as it stands (relative to the current directory).
+  std::filesystem::path ResolvePath() const;
+
+  bool LoadDictionary();
+  bool SaveDictionary(std::string_view extraWord);
+  bool RemoveWord(std::string_view word);
+  void UnloadDictionary();
+
+  // Visits every word in store order as a string_view into the buffer.
+  template <class Visitor>
+  void ForEachWord(Visitor&& visit) const {
+    if (!buffer_ || size_ == 0) return;
+    const char* p = buffer_.get();
+    const char* end = p + size_ - 1;
+    while (p < end) {
+      const size_t len = std::strlen(p);
+      if (len == 0) {
+        ++p;
+      } else {
+        visit(std::string_view(p, len));
+        p += len;
+      }
+    }
+  }
+
+  std::atomic<bool> dictionaryLoaded{false};
+  std::atomic<bool> dictionaryMissing{false};
+
+ private:
+  const Settings* settings_;
+  std::unique_ptr<char[]> buffer_;
+  uint32_t size_ = 0;
+};
+
+}  // namespace vz

@@ -1,0 +1,57 @@
+#include "platform/Bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vz {
+
+Bitmap::Bitmap(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  if (static_cast<int64_t>(width) * height > kMaxPixels) return;
+  width_ = width;
+  height_ = height;
+  stride_ = width * kBytesPerPixel;
+  data_.assign(static_cast<size_t>(stride_) * height, 0);
+}
+
+Bitmap Bitmap::Clone() const {
+  Bitmap copy;
+  copy.width_ = width_;
+  copy.height_ = height_;
+  copy.stride_ = stride_;
+  copy.data_ = data_;
+  return copy;
+}
+
+Colour Bitmap::GetPixel(int x, int y) const {
+  if (!Contains(x, y)) return 0;
+  const uint8_t* p = Row(y) + static_cast<size_t>(x) * kBytesPerPixel;
+  return MakeColour(p[2], p[1], p[0]);
+}
+
+void Bitmap::SetPixel(int x, int y, Colour c) {
+  if (!Contains(x, y)) return;
+  uint8_t* p = Row(y) + static_cast<size_t>(x) * kBytesPerPixel;
+  p[0] = BlueOf(c);
+  p[1] = GreenOf(c);
+  p[2] = RedOf(c);
+  p[3] = 0;
+}
+
+void Bitmap::Fill(Colour c) { FillRect({0, 0, width_, height_}, c); }
+
+void Bitmap::FillRect(const Rect& r, Colour c) {
+  const int left = std::max(0, r.left), right = std::min(width_, r.right);
+  const int top = std::max(0, r.top), bottom = std::min(height_, r.bottom);
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) SetPixel(x, y, c);
+}
+
+bool operator==(const Bitmap& a, const Bitmap& b) {
+  if (a.width_ != b.width_ || a.height_ != b.height_) return false;
+  for (int y = 0; y < a.height_; ++y)
+    if (std::memcmp(a.Row(y), b.Row(y), static_cast<size_t>(a.width_) * Bitmap::kBytesPerPixel) != 0) return false;
+  return true;
+}
+
+}  // namespace vz

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Colour.h"
+#include "platform/Geometry.h"
+
+namespace vz {
+
+// An owned picture: our stand-in for a platform bitmap handle.
+//
+// Pixel format: 32 bits per pixel, bytes in memory order blue, green, red,
+// unused (the layout of a 24-bit TrueColor X11 ZPixmap on a little-endian
+// machine). The unused byte is always 0. Rows run top-down; Stride() is the
+// distance between rows in bytes and is at least Width() * 4.
+//
+// A default-constructed Bitmap is empty (a null handle). Bitmaps are
+// move-only so a large picture is never copied by accident; Clone() copies.
+// Not thread-safe: one thread at a time may use a Bitmap.
+class Bitmap {
+ public:
+  static constexpr int kBytesPerPixel = 4;
+  // Larger pictures are refused (the result is empty) rather than risking
+  // an overflowing allocation on a hostile size.
+  static constexpr int64_t kMaxPixels = int64_t{1} << 28;
+
+  Bitmap() = default;
+  // A black picture of the given size; empty when either side is not
+  // positive or the picture would exceed kMaxPixels.
+  Bitmap(int width, int height);
+
+  Bitmap(Bitmap&&) noexcept = default;
+  Bitmap& operator=(Bitmap&&) noexcept = default;
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
+
+  Bitmap Clone() const;
+
+  bool IsEmpty() const { return width_ == 0; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int Stride() const { return stride_; }
+  Size Dimensions() const { return {width_, height_}; }
+
+  // Row y, 0 at the top. y must be in [0, Height()).
+  uint8_t* Row(int y) { return data_.data() + static_cast<size_t>(y) * stride_; }
+  const uint8_t* Row(int y) const { return data_.data() + static_cast<size_t>(y) * stride_; }
+  uint8_t* Data() { return data_.data(); }
+  const uint8_t* Data() const { return data_.data(); }
+
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  // Pixels outside the picture read as black and ignore writes.
+  Colour GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Colour c);
+  void Fill(Colour c);
+  void FillRect(const Rect& r, Colour c);
+
+  friend bool operator==(const Bitmap& a, const Bitmap& b);
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  int stride_ = 0;
+  std::vector<uint8_t> data_;
+};
+
+}  // namespace vz

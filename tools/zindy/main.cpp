@@ -1,0 +1,72 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/zindy/Commands.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  int (*run)(const vz::cli::Args&);
+  const char* usage;
+};
+
+const Command kCommands[] = {
+    {"words", vz::cli::WordsCommand,
+     "zindy words LETTERS [--dict FILE] [--order alpha|length|random] [--reverse]\n"
+     "    Prints every word of 3 to 6 letters that the tiles LETTERS spell, one a\n"
+     "    line, in the order the assistant plays them. --dict names the dictionary\n"
+     "    (default: dictionary.dat next to the program); --order picks the list\n"
+     "    order (default alpha); --reverse lists z to a, or longest first.\n"},
+    {"learn", vz::cli::LearnCommand,
+     "zindy learn IMAGE --rect L,T,R,B [--ink R,G,B] [--bg R,G,B] [--tol N] [--font 2001|2004]\n"
+     "    Reads the text inside a rectangle of a BMP or PNG picture with the built-in\n"
+     "    glyph table and prints, for each glyph it does not know, a table line ready\n"
+     "    to add.\n"},
+    {"read", vz::cli::ReadCommand,
+     "zindy read IMAGE\n"
+     "    Reads a captured game window picture and prints the screen state.\n"},
+    {"windows", vz::cli::WindowsCommand,
+     "zindy windows\n"
+     "    Lists the candidate game windows, topmost first, and marks the one the\n"
+     "    assistant would choose.\n"},
+    {"capture", vz::cli::CaptureCommand,
+     "zindy capture [--window HANDLE] FILE\n"
+     "    Saves a snapshot of a window (the chosen game window by default) as BMP or\n"
+     "    PNG, by FILE's extension.\n"},
+};
+
+void PrintHelp(FILE* out) {
+  std::fputs("Usage: zindy COMMAND [ARGS...]\n\nCommands:\n", out);
+  for (const Command& c : kCommands) std::fprintf(out, "  %s\n", c.usage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintHelp(stderr);
+    return 2;
+  }
+  const std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    PrintHelp(stdout);
+    return 0;
+  }
+  for (const Command& c : kCommands) {
+    if (name == c.name) {
+      vz::cli::Args args(argv + 2, argv + argc);
+      for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+          std::fputs(c.usage, stdout);
+          return 0;
+        }
+      }
+      return c.run(args);
+    }
+  }
+  std::fprintf(stderr, "zindy: unknown command '%s'\n\n", name.c_str());
+  PrintHelp(stderr);
+  return 2;
+}
