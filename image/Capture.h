@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/Desktop.h"
+#include "platform/Geometry.h"
+
+namespace vz {
+
+// Copying rectangles of the screen or of the window snapshot into pictures.
+//
+// Rectangles here are (left, top, right, bottom) with right and bottom
+// INCLUSIVE: (l, t, r, b) yields a picture of r - l + 1 by b - t + 1 pixels.
+// Every result is a new Bitmap owned by the caller. A rectangle of no area
+// (right < left or bottom < top) yields an empty Bitmap.
+// Threads: user-interface thread only (uses the toolkit state and
+// ActiveDesktop()).
+
+// From the screen when `window` is the desktop window: the rectangle is in
+// screen coordinates and the result is whether the copy succeeded (`out`
+// receives whatever the copy gave, even on failure). For any other window the
+// rectangle is relative to the window snapshot's top-left corner and the
+// call is CutFromBitmap(WindowSnapshot(), ...); the window itself is unused.
+bool CaptureRegion(WindowId window, const Rect& rect, Bitmap& out);
+
+// Cuts `rect` out of `source` into a new picture at (0, 0). The rectangle is
+// not clipped: pixels that lie outside the source come out black. Always
+// true.
+bool CutFromBitmap(const Bitmap& source, const Rect& rect, Bitmap& out);
+
+// Replaces `snapshot` with a copy of the window's outer screen rectangle.
+// The window's right and bottom edges are taken inclusively, so the picture
+// is one column wider and one row taller than the window. Returns the
+// capture's result; a window that does not exist empties the slot and
+// returns false.
+bool SnapshotWindow(WindowId window, Bitmap& snapshot);
+
+}  // namespace vz
