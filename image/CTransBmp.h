@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "platform/Bitmap.h"
 #include "platform/Colour.h"
 #include "platform/Geometry.h"

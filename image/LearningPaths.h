@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace vz {
+
+// The folder for pictures of unknown glyphs, from a program path: the path
+// cut just before its last capital "R", followed by "unknown/". A path
+// without an "R" gives its own folder followed by "unknown/".
+// The folder is never created. Pure function, thread-safe.
+std::filesystem::path UnknownGlyphFolder(const std::string& programPath);
+
+// The same for the running program (its folder from ProgramFolder()).
+// Build folders on Linux rarely hold a capital R, so this is usually
+// <program folder>/unknown/. Empty when the program folder is unknown.
+std::filesystem::path UnknownGlyphFolder();
+
+}  // namespace vz

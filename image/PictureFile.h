@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+
+namespace vz {
+
+// Reading and writing picture files (BMP and PNG) as Bitmaps.
+//
+// Readers take any bytes: a file that is truncated, damaged, of an
+// unsupported kind or of absurd dimensions gives an error message, never a
+// read outside the input. Pure functions, thread-safe.
+
+struct PictureResult {
+  Bitmap bitmap;      // empty on failure
+  std::string error;  // empty on success
+  bool Ok() const { return error.empty(); }
+};
+
+// Pictures larger than this are refused by the readers.
+constexpr int64_t kMaxPicturePixels = int64_t{1} << 25;
+
+// BMP: 24- and 32-bit uncompressed (32-bit also with the plain BGRX bit
+// fields), bottom-up or top-down.
+PictureResult DecodeBmp(std::span<const uint8_t> bytes);
+// PNG of any colour type and depth; alpha is dropped, colours kept.
+PictureResult DecodePng(std::span<const uint8_t> bytes);
+// By the first bytes (signature), not by name.
+PictureResult DecodePicture(std::span<const uint8_t> bytes);
+PictureResult ReadPictureFile(const std::filesystem::path& path);
+
+// 24-bit bottom-up BMP; empty for an empty picture.
+std::vector<uint8_t> EncodeBmp(const Bitmap& bitmap);
+// 8-bit RGB PNG; empty for an empty picture or on an encoder failure.
+std::vector<uint8_t> EncodePng(const Bitmap& bitmap);
+
+// Writes a ".png" path as PNG and any other as BMP. On failure returns
+// false with a message in *error (when given); a partly written file is
+// removed.
+bool WritePictureFile(const std::filesystem::path& path, const Bitmap& bitmap, std::string* error = nullptr);
+
+}  // namespace vz

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Bitmap.h"
+
+namespace vz {
+
+// Writes `bitmap` as a 24-bit BMP file at `path`. False when the picture is
+// empty or the file cannot be opened (its folder is never created).
+// Thread-safe as far as the callers use different paths.
+bool SaveBitmapFile(const Bitmap& bitmap, const std::string& path);
+
+}  // namespace vz
