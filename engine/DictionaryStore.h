@@ -29,17 +29,28 @@ class DictionaryStore {
   // is a path used as it stands (relative to the current directory).
   std::filesystem::path ResolvePath() const;
 
+  // Reads the file into a new buffer and sets dictionaryLoaded. A file that
+  // cannot be opened sets dictionaryMissing; one over 4 GiB, a read error or
+  // no memory returns false without it. A failed load keeps the old store.
   bool LoadDictionary();
+  // Rewrites the file as one word per line (CR LF), then `extraWord` if not
+  // empty. The file is replaced only when everything was written; false (old
+  // file intact) otherwise, or when no dictionary is loaded.
   bool SaveDictionary(std::string_view extraWord);
+  // Zeroes every stored word of 3 to 6 letters equal to `word` (case
+  // sensitive) in memory; true if any was removed.
   bool RemoveWord(std::string_view word);
+  // Frees the buffer and clears dictionaryLoaded; safe to repeat.
   void UnloadDictionary();
 
-  // Visits every word in store order as a string_view into the buffer.
+  // Visits every word in store order as a string_view into the buffer,
+  // including a one-letter word in the file's very last byte (which a save
+  // would otherwise drop).
   template <class Visitor>
   void ForEachWord(Visitor&& visit) const {
     if (!buffer_ || size_ == 0) return;
     const char* p = buffer_.get();
-    const char* end = p + size_ - 1;
+    const char* end = p + size_;
     while (p < end) {
       const size_t len = std::strlen(p);
       if (len == 0) {

@@ -1,0 +1,125 @@
+#include "engine/DictionaryStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+#include <new>
+
+#include "engine/AnsiLetters.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/ProgramFolder.h"
+
+namespace vz {
+namespace {
+
+constexpr std::string_view kDefaultName = "dictionary.dat";
+
+// Closes the descriptor on every path out of LoadDictionary.
+struct FileHandle {
+  int fd = -1;
+  ~FileHandle() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+DictionaryStore::DictionaryStore(const Settings* settings) : settings_(settings) {}
+
+std::filesystem::path DictionaryStore::ResolvePath() const {
+  const std::string& name = settings_ ? settings_->Dictionary : std::string(kDefaultName);
+  if (name == kDefaultName) {
+    const std::filesystem::path folder = ProgramFolder();
+    return folder.empty() ? std::filesystem::path() : folder / kDefaultName;
+  }
+  return name;
+}
+
+bool DictionaryStore::LoadDictionary() {
+  const std::filesystem::path path = ResolvePath();
+  // Linux has no share-deny open; another program may change the file while
+  // it is read, which at worst gives a store of what was read.
+  FileHandle file;
+  if (!path.empty()) file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat st {};
+  if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    dictionaryMissing = true;
+    return false;
+  }
+  dictionaryMissing = false;
+
+  // The size is held in 32 bits; a larger file cannot be a store.
+  if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > std::numeric_limits<uint32_t>::max()) {
+    return false;
+  }
+  const size_t size = static_cast<size_t>(st.st_size);
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[size + 1]);
+  if (!buffer) return false;
+
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(file.fd, buffer.get() + got, size - got);
+    if (n == 0) break;  // the file shrank since fstat
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      // A part-read store would be saved back as a truncated dictionary.
+      return false;
+    }
+    got += static_cast<size_t>(n);
+  }
+  buffer[got] = 0;
+
+  // Line ends and every other non-letter become word separators.
+  const std::array<bool, 256>& letters = AnsiLetterTable();
+  unsigned char* bytes = reinterpret_cast<unsigned char*>(buffer.get());
+  for (size_t i = 0; i < got; ++i) {
+    if (!letters[bytes[i]]) bytes[i] = 0;
+  }
+
+  buffer_ = std::move(buffer);
+  size_ = static_cast<uint32_t>(got);
+  dictionaryLoaded = true;
+  return true;
+}
+
+bool DictionaryStore::SaveDictionary(std::string_view extraWord) {
+  // Without a loaded store a save would replace the file by the extra word.
+  if (!buffer_) return false;
+  const std::filesystem::path path = ResolvePath();
+  if (path.empty()) return false;
+  AtomicFileWriter out(path);
+  ForEachWord([&out](std::string_view word) {
+    out.Write(word);
+    out.Write("\r\n");
+  });
+  if (!extraWord.empty()) {
+    out.Write(extraWord);
+    out.Write("\r\n");
+  }
+  return out.Commit();
+}
+
+bool DictionaryStore::RemoveWord(std::string_view word) {
+  if (!buffer_ || word.size() < 3 || word.size() > 6) return false;
+  bool removed = false;
+  char* const start = buffer_.get();
+  ForEachWord([&](std::string_view w) {
+    if (w == word) {
+      // The walk only reads; the word lies in our own buffer.
+      std::memset(start + (w.data() - start), 0, w.size());
+      removed = true;
+    }
+  });
+  return removed;
+}
+
+void DictionaryStore::UnloadDictionary() {
+  buffer_.reset();
+  size_ = 0;
+  dictionaryLoaded = false;
+}
+
+}  // namespace vz
