@@ -1,0 +1,77 @@
+#include "input/Input.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/CRand.h"
+#include "platform/WindowHelpers.h"
+
+namespace vz {
+
+namespace {
+
+int Normalise(int v, int extent) {
+  if (extent <= 1) return 0;  // a one-pixel screen has only coordinate 0
+  const double n = static_cast<double>(v) * 65535.0 / (extent - 1);
+  // Clamped before the conversion, which is undefined out of range.
+  return static_cast<int>(std::clamp(n, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+void PressAndRelease(Desktop& d, MouseButton b, uint32_t holdBaseMs) {
+  d.SendMouseButton(b, false);
+  d.SleepMs(holdBaseMs + static_cast<uint32_t>(CRandNext() % 8));
+  d.SendMouseButton(b, true);
+}
+
+}  // namespace
+
+bool ClickInRect(WindowId window, int left, int top, int right, int bottom, int button, bool restoreCursor,
+                 bool doubleClick, uint32_t restoreDelayMs, uint32_t preDelayMs, uint32_t holdBaseMs) {
+  if (button < 0 || button > 2) return false;
+  Desktop& d = ActiveDesktop();
+  if (d.ButtonsSwapped() && button < 2) button = 1 - button;
+
+  // The point is taken modulo the width and height: an empty rectangle has
+  // no point to click (and would divide by zero).
+  const int64_t width = static_cast<int64_t>(right) - left;
+  const int64_t height = static_cast<int64_t>(bottom) - top;
+  if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX) return false;
+
+  Point p;
+  p.x = static_cast<int>(left + CRandNext() % width);
+  p.y = static_cast<int>(top + CRandNext() % height);
+  if (!d.IsWindow(window)) return false;
+
+  const Point saved = d.CursorPos();
+  if (!WindowPointToScreen(window, p)) return false;
+  MoveCursorTo(p.x, p.y);
+  d.SleepMs(preDelayMs);
+
+  const auto b = static_cast<MouseButton>(button);
+  PressAndRelease(d, b, holdBaseMs);
+  if (doubleClick) {
+    d.SleepMs(10);
+    PressAndRelease(d, b, holdBaseMs);
+  }
+  if (restoreCursor) {
+    d.SleepMs(restoreDelayMs);
+    MoveCursorTo(saved.x, saved.y);
+  }
+  return true;
+}
+
+bool ClickInRect(WindowId window, const Rect& rect, int button, bool restoreCursor, bool doubleClick,
+                 uint32_t restoreDelayMs, uint32_t preDelayMs, uint32_t holdBaseMs) {
+  return ClickInRect(window, rect.left, rect.top, rect.right, rect.bottom, button, restoreCursor, doubleClick,
+                     restoreDelayMs, preDelayMs, holdBaseMs);
+}
+
+void MoveCursorTo(int x, int y) {
+  Desktop& d = ActiveDesktop();
+  const Size s = d.ScreenSize();
+  d.SendMouseMoveNormalised(Normalise(x, s.width), Normalise(y, s.height));
+}
+
+void SendKeyEvent(int virtualKey, bool release) { ActiveDesktop().SendKey(virtualKey, release); }
+
+}  // namespace vz
