@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Desktop.h"
 
@@ -10,5 +12,69 @@ namespace vz {
 // Opens the X server named by `display` (nullptr: $DISPLAY). On failure
 // returns nullptr and describes why in *error.
 std::unique_ptr<Desktop> OpenX11Desktop(const char* display, std::string* error);
+
+struct X11DesktopOptions {
+  // Capture through MIT-SHM when the server allows it. Off: plain GetImage.
+  bool sharedMemoryCapture = true;
+};
+
+// The Desktop of an X server, spoken to over XCB (so X errors come back as
+// values and the process-wide Xlib error handler of a toolkit is left alone).
+//
+// Windows are client windows (the ones carrying WM_STATE), never window
+// manager frames; Z order, activation and "always on top" go through the
+// EWMH properties when a window manager offers them. A top-level window of
+// a Chromium-family browser has one synthetic child of class
+// "Chrome_RenderWidgetHostHWND" that stands for its client area (the page
+// in app mode; page plus tab strip and toolbar in a normal window).
+//
+// Owns its connection and, while capturing through MIT-SHM, one shared
+// memory segment; both go with the object. One thread at a time.
+// Failure: as Desktop says; a lost connection makes every call fail.
+class X11Desktop : public Desktop {
+ public:
+  static std::unique_ptr<X11Desktop> Open(const char* display, const X11DesktopOptions& options,
+                                          std::string* error);
+  ~X11Desktop() override;
+
+  // Whether captures go through shared memory right now.
+  bool UsesSharedMemory() const;
+
+  WindowId DesktopWindow() override;
+  std::vector<WindowId> TopLevelWindows() override;
+  std::vector<WindowId> ChildWindows(WindowId parent) override;
+  bool IsWindow(WindowId w) override;
+  bool IsVisible(WindowId w) override;
+  bool IsMinimised(WindowId w) override;
+  WindowKind Kind(WindowId w) override;
+  bool IsOwnWindow(WindowId w) override;
+  WindowId Parent(WindowId w) override;
+  std::optional<std::string> Title(WindowId w) override;
+  std::optional<std::string> ClassName(WindowId w) override;
+  std::optional<Rect> WindowRect(WindowId w) override;
+  std::optional<Rect> ClientRect(WindowId w) override;
+  WindowId WindowFromPoint(Point screen) override;
+  WindowId ForegroundWindow() override;
+  bool SetForegroundWindow(WindowId w) override;
+  bool SetTopmost(WindowId w, bool topmost) override;
+  bool ResizeWindow(WindowId w, int width, int height) override;
+  Size ScreenSize() override;
+  int Dpi() override;
+  Bitmap CaptureScreen(const Rect& screen) override;
+  Point CursorPos() override;
+  void SendMouseMoveNormalised(int nx, int ny) override;
+  void SendMouseButton(MouseButton b, bool release) override;
+  void SendKey(int virtualKey, bool release) override;
+  bool IsButtonHeld(MouseButton b) override;
+  bool ButtonsSwapped() override;
+  uint32_t TickCount() override;
+  void SleepMs(uint32_t ms) override;
+
+  struct State;
+
+ private:
+  explicit X11Desktop(std::unique_ptr<State> state);
+  std::unique_ptr<State> s_;
+};
 
 }  // namespace vz

@@ -1,0 +1,81 @@
+#include "platform/x11/ScreenCapture.h"
+
+#include <algorithm>
+
+#include <xcb/shm.h>
+
+#include "platform/x11/XcbPointers.h"
+
+namespace vz::x11 {
+
+ScreenCapture::ScreenCapture(xcb_connection_t* c, xcb_window_t root, const PixelFormat& format,
+                             bool allowSharedMemory)
+    : c_(c), root_(root), format_(format), shmAvailable_(false) {
+  if (!allowSharedMemory) return;
+  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c_, &xcb_shm_id);
+  if (ext == nullptr || !ext->present) return;
+  XcbPtr<xcb_shm_query_version_reply_t> version(
+      xcb_shm_query_version_reply(c_, xcb_shm_query_version(c_), nullptr));
+  shmAvailable_ = version != nullptr;
+}
+
+Bitmap ScreenCapture::Capture(const Rect& r, Size screen) {
+  if (r.IsEmpty()) return Bitmap();
+  Bitmap out(r.Width(), r.Height());
+  if (out.IsEmpty()) return out;
+
+  // Only the on-screen part is asked for: GetImage fails as a whole on a
+  // rectangle that leaves the root window.
+  const Rect part{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, screen.width),
+                  std::min(r.bottom, screen.height)};
+  if (part.IsEmpty()) return out;
+  const int dx = part.left - r.left;
+  const int dy = part.top - r.top;
+
+  if (shmAvailable_ && CaptureShared(part, out, dx, dy)) return out;
+  CapturePlain(part, out, dx, dy);
+  return out;
+}
+
+bool ScreenCapture::CaptureShared(const Rect& part, Bitmap& out, int dx, int dy) {
+  const size_t need = format_.Stride(part.Width()) * static_cast<size_t>(part.Height());
+  if (!segment_ || segment_->Size() < need) {
+    segment_.reset();
+    segment_ = SharedMemorySegment::Create(c_, need);
+    if (!segment_) {
+      // A server that cannot attach our memory (say, over the network)
+      // never will: stop trying.
+      shmAvailable_ = false;
+      return false;
+    }
+  }
+  xcb_generic_error_t* raw = nullptr;
+  XcbPtr<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
+      c_,
+      xcb_shm_get_image(c_, root_, static_cast<int16_t>(part.left), static_cast<int16_t>(part.top),
+                        static_cast<uint16_t>(part.Width()), static_cast<uint16_t>(part.Height()),
+                        ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_->Segment(), 0),
+      &raw));
+  XcbPtr<xcb_generic_error_t> error(raw);
+  if (!reply) return false;
+  return CopyToBitmap(format_, segment_->Data(), std::min<size_t>(reply->size, segment_->Size()),
+                      part.Width(), part.Height(), out, dx, dy);
+}
+
+bool ScreenCapture::CapturePlain(const Rect& part, Bitmap& out, int dx, int dy) {
+  xcb_generic_error_t* raw = nullptr;
+  XcbPtr<xcb_get_image_reply_t> reply(xcb_get_image_reply(
+      c_,
+      xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(part.left),
+                    static_cast<int16_t>(part.top), static_cast<uint16_t>(part.Width()),
+                    static_cast<uint16_t>(part.Height()), ~0u),
+      &raw));
+  XcbPtr<xcb_generic_error_t> error(raw);
+  if (!reply) return false;
+  const int length = xcb_get_image_data_length(reply.get());
+  return CopyToBitmap(format_, xcb_get_image_data(reply.get()),
+                      length > 0 ? static_cast<size_t>(length) : 0, part.Width(), part.Height(),
+                      out, dx, dy);
+}
+
+}  // namespace vz::x11

@@ -1,0 +1,770 @@
+#include "platform/x11/X11Desktop.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <thread>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include "platform/x11/NormalisedMapping.h"
+#include "platform/x11/PageChild.h"
+#include "platform/x11/PixelFormat.h"
+#include "platform/x11/ScreenCapture.h"
+#include "platform/x11/X11Atoms.h"
+#include "platform/x11/XcbPointers.h"
+
+namespace vz {
+
+using x11::XcbPtr;
+
+namespace {
+
+constexpr uint32_t kIconicState = 3;  // WM_STATE value of a minimised window
+constexpr uint32_t kNetWmStateRemove = 0;
+constexpr uint32_t kNetWmStateAdd = 1;
+constexpr uint32_t kSourcePager = 2;  // EWMH source indication: a desktop tool
+
+// X keysyms of the virtual keys the program sends.
+xcb_keysym_t KeysymOfVirtualKey(int vk) {
+  if (vk >= 0x30 && vk <= 0x39) return static_cast<xcb_keysym_t>(vk);         // '0'..'9'
+  if (vk >= 0x41 && vk <= 0x5A) return static_cast<xcb_keysym_t>(vk + 0x20);  // 'a'..'z'
+  switch (vk) {
+    case 0x08: return 0xff08;  // BackSpace
+    case 0x09: return 0xff09;  // Tab
+    case 0x0D: return 0xff0d;  // Return
+    case 0x10: return 0xffe1;  // Shift_L
+    case kVkControl: return 0xffe3;  // Control_L
+    case 0x12: return 0xffe9;  // Alt_L
+    case 0x1B: return 0xff1b;  // Escape
+    case 0x20: return 0x0020;  // space
+    default: return 0;
+  }
+}
+
+// The X button number of each physical MouseButton.
+uint8_t XButtonOf(MouseButton b) {
+  switch (b) {
+    case MouseButton::kLeft: return 1;
+    case MouseButton::kRight: return 3;
+    case MouseButton::kMiddle: return 2;
+  }
+  return 1;
+}
+
+struct Property {
+  xcb_atom_t type = XCB_ATOM_NONE;  // XCB_ATOM_NONE: the window has no such property
+  uint8_t format = 0;
+  std::string bytes;
+
+  bool Exists() const { return type != XCB_ATOM_NONE; }
+  std::vector<uint32_t> Values32() const {
+    std::vector<uint32_t> v;
+    if (format != 32) return v;
+    v.resize(bytes.size() / 4);
+    if (!v.empty()) std::memcpy(v.data(), bytes.data(), v.size() * 4);
+    return v;
+  }
+};
+
+std::string Latin1ToUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (unsigned char ch : s) {
+    if (ch < 0x80) {
+      out.push_back(static_cast<char>(ch));
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+struct X11Desktop::State {
+  x11::ConnectionPtr conn;  // first member: closed last
+  xcb_window_t root = XCB_WINDOW_NONE;
+  const xcb_screen_t* screen = nullptr;
+  x11::X11Atoms atoms;
+  xcb_keycode_t minKeycode = 8;
+  xcb_keycode_t maxKeycode = 255;
+  std::vector<xcb_keysym_t> keysyms;
+  int keysymsPerKeycode = 0;
+  bool keymapValid = false;
+  std::unique_ptr<x11::ScreenCapture> capture;  // uses conn, so declared after it
+
+  xcb_connection_t* c() const { return conn.get(); }
+
+  // Errors of unchecked requests and unsolicited events queue up on the
+  // connection; reading them keeps it from growing and notices keyboard
+  // remapping.
+  void Drain() {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c())) {
+      if ((e->response_type & 0x7F) == XCB_MAPPING_NOTIFY) keymapValid = false;
+      std::free(e);
+    }
+  }
+
+  // nullopt when the window does not exist; a Property without type when
+  // it exists but lacks the property.
+  std::optional<Property> GetProperty(xcb_window_t w, xcb_atom_t prop,
+                                      xcb_atom_t type = XCB_ATOM_ANY,
+                                      uint32_t maxLongs = 1u << 16) {
+    if (prop == XCB_ATOM_NONE) return Property{};
+    xcb_generic_error_t* raw = nullptr;
+    XcbPtr<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c(), xcb_get_property(c(), 0, w, prop, type, 0, maxLongs), &raw));
+    XcbPtr<xcb_generic_error_t> error(raw);
+    if (!r) return std::nullopt;
+    Property p;
+    p.type = r->type;
+    p.format = r->format;
+    const int len = xcb_get_property_value_length(r.get());
+    if (len > 0) p.bytes.assign(static_cast<const char*>(xcb_get_property_value(r.get())), len);
+    return p;
+  }
+
+  std::optional<uint32_t> Cardinal(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type) {
+    auto p = GetProperty(w, prop, type, 1);
+    if (!p) return std::nullopt;
+    auto v = p->Values32();
+    if (v.empty()) return std::nullopt;
+    return v[0];
+  }
+
+  bool HasWmState(xcb_window_t w) {
+    auto p = GetProperty(w, atoms.wmState, atoms.wmState, 2);
+    return p && p->Exists();
+  }
+
+  std::optional<uint32_t> WmState(xcb_window_t w) {
+    return Cardinal(w, atoms.wmState, atoms.wmState);
+  }
+
+  // A window manager announces itself through a check window that names
+  // itself; a stale property left by a dead one fails that test.
+  bool WindowManagerRunning() {
+    auto w = Cardinal(root, atoms.netSupportingWmCheck, XCB_ATOM_WINDOW);
+    if (!w || *w == 0) return false;
+    auto self = Cardinal(*w, atoms.netSupportingWmCheck, XCB_ATOM_WINDOW);
+    return self && *self == *w;
+  }
+
+  struct Tree {
+    xcb_window_t parent = XCB_WINDOW_NONE;
+    std::vector<xcb_window_t> children;  // bottom-most first, as X lists them
+  };
+  std::optional<Tree> QueryTree(xcb_window_t w) {
+    xcb_generic_error_t* raw = nullptr;
+    XcbPtr<xcb_query_tree_reply_t> r(xcb_query_tree_reply(c(), xcb_query_tree(c(), w), &raw));
+    XcbPtr<xcb_generic_error_t> error(raw);
+    if (!r) return std::nullopt;
+    Tree t;
+    t.parent = r->parent;
+    const xcb_window_t* kids = xcb_query_tree_children(r.get());
+    t.children.assign(kids, kids + xcb_query_tree_children_length(r.get()));
+    return t;
+  }
+
+  XcbPtr<xcb_get_window_attributes_reply_t> Attributes(xcb_window_t w) {
+    xcb_generic_error_t* raw = nullptr;
+    XcbPtr<xcb_get_window_attributes_reply_t> r(
+        xcb_get_window_attributes_reply(c(), xcb_get_window_attributes(c(), w), &raw));
+    XcbPtr<xcb_generic_error_t> error(raw);
+    return r;
+  }
+
+  // The client window inside a root child: itself if it carries WM_STATE,
+  // else the first descendant that does (breadth first), else none.
+  xcb_window_t FindClient(xcb_window_t w) {
+    std::vector<xcb_window_t> level{w};
+    for (int depth = 0; depth < 8 && !level.empty(); ++depth) {
+      std::vector<xcb_window_t> next;
+      for (xcb_window_t x : level) {
+        if (HasWmState(x)) return x;
+        if (auto t = QueryTree(x)) next.insert(next.end(), t->children.begin(), t->children.end());
+      }
+      level = std::move(next);
+    }
+    return XCB_WINDOW_NONE;
+  }
+
+  // Top-level: a client of the window manager, or a direct child of the
+  // root (a frame, or any window when no manager runs).
+  bool IsTopLevel(xcb_window_t w) {
+    if (HasWmState(w)) return true;
+    auto t = QueryTree(w);
+    return t && t->parent == root;
+  }
+
+  std::optional<std::string> ResClass(xcb_window_t w) {
+    auto p = GetProperty(w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
+    if (!p) return std::nullopt;
+    // "instance\0class\0"
+    const std::string& b = p->bytes;
+    const size_t nul = b.find('\0');
+    if (nul == std::string::npos) return std::string();
+    const size_t end = b.find('\0', nul + 1);
+    return b.substr(nul + 1, end == std::string::npos ? std::string::npos : end - nul - 1);
+  }
+
+  bool IsBrowser(xcb_window_t w) {
+    auto cls = ResClass(w);
+    return cls && x11::IsChromiumBrowserClass(*cls) && IsTopLevel(w);
+  }
+
+  struct Geometry {
+    Rect inner;  // inside the border, screen coordinates
+    int border = 0;
+  };
+  std::optional<Geometry> GetGeometry(xcb_window_t w) {
+    auto gc = xcb_get_geometry(c(), w);
+    auto tc = xcb_translate_coordinates(c(), w, root, 0, 0);
+    xcb_generic_error_t* raw = nullptr;
+    XcbPtr<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c(), gc, &raw));
+    XcbPtr<xcb_generic_error_t> e1(raw);
+    raw = nullptr;
+    XcbPtr<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(c(), tc, &raw));
+    XcbPtr<xcb_generic_error_t> e2(raw);
+    if (!g || !t) return std::nullopt;
+    Geometry out;
+    out.inner = {t->dst_x, t->dst_y, t->dst_x + g->width, t->dst_y + g->height};
+    out.border = g->border_width;
+    return out;
+  }
+
+  // left, right, top, bottom of the manager's frame around a client.
+  struct Extents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+  };
+  Extents FrameExtents(xcb_window_t w) {
+    Extents e;
+    auto p = GetProperty(w, atoms.netFrameExtents, XCB_ATOM_CARDINAL, 4);
+    if (!p) return e;
+    auto v = p->Values32();
+    if (v.size() == 4 && HasWmState(w)) {
+      e = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+           static_cast<int>(v[3])};
+    }
+    return e;
+  }
+
+  bool SendRootMessage(xcb_window_t w, xcb_atom_t type, const uint32_t (&data)[5]) {
+    if (type == XCB_ATOM_NONE) return false;
+    xcb_client_message_event_t ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = type;
+    for (int i = 0; i < 5; ++i) ev.data.data32[i] = data[i];
+    XcbPtr<xcb_generic_error_t> error(xcb_request_check(
+        c(), xcb_send_event_checked(
+                 c(), 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&ev))));
+    return !error;
+  }
+
+  xcb_window_t ActiveWindow() {
+    if (WindowManagerRunning()) {
+      auto a = Cardinal(root, atoms.netActiveWindow, XCB_ATOM_WINDOW);
+      if (a) return *a;
+    }
+    XcbPtr<xcb_get_input_focus_reply_t> f(
+        xcb_get_input_focus_reply(c(), xcb_get_input_focus(c()), nullptr));
+    if (!f || f->focus == XCB_WINDOW_NONE || f->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
+        f->focus == root) {
+      return XCB_WINDOW_NONE;
+    }
+    // Focus may sit on a child; report the top-level window that holds it.
+    xcb_window_t w = f->focus;
+    for (int i = 0; i < 64; ++i) {
+      if (HasWmState(w)) return w;
+      auto t = QueryTree(w);
+      if (!t) return XCB_WINDOW_NONE;
+      if (t->parent == root || t->parent == XCB_WINDOW_NONE) {
+        const xcb_window_t client = FindClient(w);
+        return client != XCB_WINDOW_NONE ? client : w;
+      }
+      w = t->parent;
+    }
+    return XCB_WINDOW_NONE;
+  }
+
+  bool EnsureKeymap() {
+    if (keymapValid) return true;
+    const int count = maxKeycode - minKeycode + 1;
+    XcbPtr<xcb_get_keyboard_mapping_reply_t> r(xcb_get_keyboard_mapping_reply(
+        c(), xcb_get_keyboard_mapping(c(), minKeycode, static_cast<uint8_t>(count)), nullptr));
+    if (!r) return false;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r.get());
+    keysyms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(r.get()));
+    keysymsPerKeycode = r->keysyms_per_keycode;
+    keymapValid = keysymsPerKeycode > 0;
+    return keymapValid;
+  }
+
+  // The key that produces `sym` without modifiers (column 0), else in any
+  // column; 0 when no key does.
+  xcb_keycode_t KeycodeOf(xcb_keysym_t sym) {
+    if (!EnsureKeymap()) return 0;
+    const size_t keys = keysyms.size() / keysymsPerKeycode;
+    for (int col = 0; col < keysymsPerKeycode; ++col) {
+      for (size_t k = 0; k < keys; ++k) {
+        if (keysyms[k * keysymsPerKeycode + col] == sym) {
+          return static_cast<xcb_keycode_t>(minKeycode + k);
+        }
+      }
+    }
+    return 0;
+  }
+
+  std::vector<uint8_t> PointerMapping() {
+    XcbPtr<xcb_get_pointer_mapping_reply_t> r(
+        xcb_get_pointer_mapping_reply(c(), xcb_get_pointer_mapping(c()), nullptr));
+    if (!r) return {};
+    const uint8_t* map = xcb_get_pointer_mapping_map(r.get());
+    return std::vector<uint8_t>(map, map + xcb_get_pointer_mapping_map_length(r.get()));
+  }
+
+  Size RootSize() {
+    XcbPtr<xcb_get_geometry_reply_t> g(
+        xcb_get_geometry_reply(c(), xcb_get_geometry(c(), root), nullptr));
+    if (g) return {g->width, g->height};
+    return {screen->width_in_pixels, screen->height_in_pixels};
+  }
+
+  void FakeInput(uint8_t type, uint8_t detail, int16_t x = 0, int16_t y = 0) {
+    xcb_test_fake_input(c(), type, detail, XCB_CURRENT_TIME,
+                        type == XCB_MOTION_NOTIFY ? root : static_cast<xcb_window_t>(XCB_WINDOW_NONE), x, y, XCB_NONE);
+    xcb_flush(c());
+    Drain();
+  }
+};
+
+namespace {
+
+// Reads the pixel layout of the root window's depth and visual.
+x11::PixelFormat RootPixelFormat(const xcb_setup_t* setup, const xcb_screen_t* screen) {
+  x11::PixelFormat f;
+  f.msbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+  for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it)) {
+    if (it.data->depth == screen->root_depth) {
+      f.bitsPerPixel = it.data->bits_per_pixel;
+      f.scanlinePad = it.data->scanline_pad;
+    }
+  }
+  for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
+    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+      if (v.data->visual_id == screen->root_visual) {
+        f.redMask = v.data->red_mask;
+        f.greenMask = v.data->green_mask;
+        f.blueMask = v.data->blue_mask;
+      }
+    }
+  }
+  return f;
+}
+
+}  // namespace
+
+std::unique_ptr<Desktop> OpenX11Desktop(const char* display, std::string* error) {
+  return X11Desktop::Open(display, X11DesktopOptions{}, error);
+}
+
+std::unique_ptr<X11Desktop> X11Desktop::Open(const char* display,
+                                             const X11DesktopOptions& options,
+                                             std::string* error) {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<X11Desktop> {
+    if (error != nullptr) *error = why;
+    return nullptr;
+  };
+  const std::string name = display != nullptr ? display : (getenv("DISPLAY") ? getenv("DISPLAY") : "");
+  if (name.empty()) return fail("no X display given and DISPLAY is not set");
+
+  int screenNumber = 0;
+  x11::ConnectionPtr conn(xcb_connect(name.c_str(), &screenNumber));
+  if (xcb_connection_has_error(conn.get())) {
+    return fail("cannot connect to X display \"" + name + "\"");
+  }
+  const xcb_setup_t* setup = xcb_get_setup(conn.get());
+  auto it = xcb_setup_roots_iterator(setup);
+  for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
+  if (it.rem == 0) return fail("X display \"" + name + "\" has no screen " + std::to_string(screenNumber));
+
+  const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(conn.get(), &xcb_test_id);
+  if (xtest == nullptr || !xtest->present) {
+    return fail("X display \"" + name + "\" lacks the XTEST extension needed for input");
+  }
+
+  auto state = std::make_unique<State>();
+  state->conn = std::move(conn);
+  state->screen = it.data;
+  state->root = it.data->root;
+  state->minKeycode = setup->min_keycode;
+  state->maxKeycode = setup->max_keycode;
+  state->atoms.Intern(state->c());
+  const x11::PixelFormat format = RootPixelFormat(setup, it.data);
+  if (!format.IsSupported()) {
+    return fail("unsupported pixel format of depth " + std::to_string(it.data->root_depth));
+  }
+  state->capture = std::make_unique<x11::ScreenCapture>(state->c(), state->root, format,
+                                                        options.sharedMemoryCapture);
+  return std::unique_ptr<X11Desktop>(new X11Desktop(std::move(state)));
+}
+
+X11Desktop::X11Desktop(std::unique_ptr<State> state) : s_(std::move(state)) {}
+X11Desktop::~X11Desktop() = default;
+
+bool X11Desktop::UsesSharedMemory() const { return s_->capture->UsesSharedMemory(); }
+
+WindowId X11Desktop::DesktopWindow() { return s_->root; }
+
+std::vector<WindowId> X11Desktop::TopLevelWindows() {
+  s_->Drain();
+  std::vector<WindowId> out;
+  if (s_->WindowManagerRunning()) {
+    auto p = s_->GetProperty(s_->root, s_->atoms.netClientListStacking, XCB_ATOM_WINDOW);
+    if (p && p->Exists()) {
+      auto v = p->Values32();  // bottom-most first
+      for (auto i = v.rbegin(); i != v.rend(); ++i) out.push_back(*i);
+      return out;
+    }
+  }
+  auto tree = s_->QueryTree(s_->root);
+  if (!tree) return out;
+  for (auto i = tree->children.rbegin(); i != tree->children.rend(); ++i) {
+    const xcb_window_t client = s_->FindClient(*i);
+    out.push_back(client != XCB_WINDOW_NONE ? client : *i);
+  }
+  return out;
+}
+
+std::vector<WindowId> X11Desktop::ChildWindows(WindowId parent) {
+  std::vector<WindowId> out;
+  if (!x11::IsRealWindow(parent)) return out;
+  const xcb_window_t p = x11::XidOf(parent);
+  if (s_->IsBrowser(p)) out.push_back(x11::MakePageChild(p));
+  // Depth first, parents before children, topmost sibling first.
+  std::vector<xcb_window_t> stack;
+  auto pushChildren = [&](xcb_window_t w) {
+    if (auto t = s_->QueryTree(w)) stack.insert(stack.end(), t->children.begin(), t->children.end());
+  };
+  pushChildren(p);
+  while (!stack.empty()) {
+    const xcb_window_t w = stack.back();
+    stack.pop_back();
+    out.push_back(w);
+    pushChildren(w);
+  }
+  return out;
+}
+
+bool X11Desktop::IsWindow(WindowId w) {
+  if (x11::IsPageChild(w)) return s_->IsBrowser(x11::XidOf(w));
+  if (!x11::IsRealWindow(w)) return false;
+  return s_->Attributes(x11::XidOf(w)) != nullptr;
+}
+
+bool X11Desktop::IsVisible(WindowId w) {
+  if (x11::IsPageChild(w)) return IsWindow(w) && IsVisible(x11::XidOf(w));
+  if (!x11::IsRealWindow(w)) return false;
+  auto a = s_->Attributes(x11::XidOf(w));
+  if (!a) return false;
+  if (a->map_state == XCB_MAP_STATE_VIEWABLE) return true;
+  // A minimised window stays "visible", as a minimised window does on the
+  // desktop the program was designed for.
+  auto st = s_->WmState(x11::XidOf(w));
+  return st && *st == kIconicState;
+}
+
+bool X11Desktop::IsMinimised(WindowId w) {
+  if (x11::IsPageChild(w)) return IsWindow(w) && IsMinimised(x11::XidOf(w));
+  if (!x11::IsRealWindow(w)) return false;
+  const xcb_window_t x = x11::XidOf(w);
+  auto st = s_->WmState(x);
+  if (st && *st == kIconicState) return true;
+  auto p = s_->GetProperty(x, s_->atoms.netWmState, XCB_ATOM_ATOM, 64);
+  if (!p) return false;
+  for (uint32_t atom : p->Values32()) {
+    if (atom == s_->atoms.netWmStateHidden) return true;
+  }
+  return false;
+}
+
+WindowKind X11Desktop::Kind(WindowId w) {
+  if (!x11::IsRealWindow(w)) return WindowKind::kOther;
+  auto p = s_->GetProperty(x11::XidOf(w), s_->atoms.netWmWindowType, XCB_ATOM_ATOM, 32);
+  if (!p) return WindowKind::kOther;
+  // The list is in the client's order of preference: the first type we
+  // know decides.
+  for (uint32_t atom : p->Values32()) {
+    if (atom == XCB_ATOM_NONE) continue;
+    if (atom == s_->atoms.typeNormal) return WindowKind::kNormal;
+    for (xcb_atom_t other : s_->atoms.otherTypes) {
+      if (atom == other) return WindowKind::kOther;
+    }
+  }
+  return WindowKind::kNormal;
+}
+
+bool X11Desktop::IsOwnWindow(WindowId w) {
+  if (x11::IsPageChild(w)) return IsWindow(w) && IsOwnWindow(x11::XidOf(w));
+  if (!x11::IsRealWindow(w)) return false;
+  auto pid = s_->Cardinal(x11::XidOf(w), s_->atoms.netWmPid, XCB_ATOM_CARDINAL);
+  return pid && *pid == static_cast<uint32_t>(getpid());
+}
+
+WindowId X11Desktop::Parent(WindowId w) {
+  if (x11::IsPageChild(w)) return IsWindow(w) ? x11::XidOf(w) : kNoWindow;
+  if (!x11::IsRealWindow(w)) return kNoWindow;
+  const xcb_window_t x = x11::XidOf(w);
+  auto t = s_->QueryTree(x);
+  if (!t || t->parent == s_->root || t->parent == XCB_WINDOW_NONE) return kNoWindow;
+  // A managed client's X parent is the manager's frame, which callers
+  // never see.
+  if (s_->HasWmState(x)) return kNoWindow;
+  return t->parent;
+}
+
+std::optional<std::string> X11Desktop::Title(WindowId w) {
+  if (x11::IsPageChild(w)) {
+    if (!IsWindow(w)) return std::nullopt;
+    return std::string();
+  }
+  if (!x11::IsRealWindow(w)) return std::nullopt;
+  const xcb_window_t x = x11::XidOf(w);
+  auto net = s_->GetProperty(x, s_->atoms.netWmName, s_->atoms.utf8String, 1024);
+  if (!net) return std::nullopt;
+  if (!net->bytes.empty()) return net->bytes;
+  auto legacy = s_->GetProperty(x, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 1024);
+  if (!legacy) return std::nullopt;
+  if (legacy->type == XCB_ATOM_STRING) return Latin1ToUtf8(legacy->bytes);
+  return legacy->bytes;
+}
+
+std::optional<std::string> X11Desktop::ClassName(WindowId w) {
+  if (x11::IsPageChild(w)) {
+    if (!IsWindow(w)) return std::nullopt;
+    return std::string(x11::kPageChildClass);
+  }
+  if (!x11::IsRealWindow(w)) return std::nullopt;
+  return s_->ResClass(x11::XidOf(w));
+}
+
+std::optional<Rect> X11Desktop::WindowRect(WindowId w) {
+  if (x11::IsPageChild(w)) return IsWindow(w) ? ClientRect(x11::XidOf(w)) : std::nullopt;
+  if (!x11::IsRealWindow(w)) return std::nullopt;
+  const xcb_window_t x = x11::XidOf(w);
+  auto g = s_->GetGeometry(x);
+  if (!g) return std::nullopt;
+  const auto e = s_->FrameExtents(x);
+  const int b = g->border;
+  return Rect{g->inner.left - b - e.left, g->inner.top - b - e.top, g->inner.right + b + e.right,
+              g->inner.bottom + b + e.bottom};
+}
+
+std::optional<Rect> X11Desktop::ClientRect(WindowId w) {
+  if (x11::IsPageChild(w)) return IsWindow(w) ? ClientRect(x11::XidOf(w)) : std::nullopt;
+  if (!x11::IsRealWindow(w)) return std::nullopt;
+  auto g = s_->GetGeometry(x11::XidOf(w));
+  if (!g) return std::nullopt;
+  return g->inner;
+}
+
+WindowId X11Desktop::WindowFromPoint(Point screen) {
+  std::vector<xcb_window_t> path;
+  xcb_window_t cur = s_->root;
+  for (int depth = 0; depth < 64; ++depth) {
+    XcbPtr<xcb_translate_coordinates_reply_t> r(xcb_translate_coordinates_reply(
+        s_->c(),
+        xcb_translate_coordinates(s_->c(), s_->root, cur, static_cast<int16_t>(screen.x),
+                                  static_cast<int16_t>(screen.y)),
+        nullptr));
+    if (!r || r->child == XCB_WINDOW_NONE) break;
+    cur = r->child;
+    path.push_back(cur);
+  }
+  if (path.empty()) return kNoWindow;
+  for (xcb_window_t w : path) {
+    if (!s_->HasWmState(w)) continue;
+    // Inside a client: the deepest window, with a browser's page standing
+    // in for the browser itself.
+    if (path.back() == w && s_->IsBrowser(w)) return x11::MakePageChild(w);
+    return path.back();
+  }
+  // Over a manager's frame: the title bar and borders belong to the client.
+  const xcb_window_t client = s_->FindClient(path.front());
+  return client != XCB_WINDOW_NONE ? client : path.back();
+}
+
+WindowId X11Desktop::ForegroundWindow() { return s_->ActiveWindow(); }
+
+bool X11Desktop::SetForegroundWindow(WindowId w) {
+  if (x11::IsPageChild(w)) w = Parent(w);
+  if (!x11::IsRealWindow(w) || !IsWindow(w)) return false;
+  const xcb_window_t x = x11::XidOf(w);
+  if (s_->WindowManagerRunning()) {
+    if (!s_->SendRootMessage(x, s_->atoms.netActiveWindow,
+                             {kSourcePager, XCB_CURRENT_TIME, s_->ActiveWindow(), 0, 0})) {
+      return false;
+    }
+    // The manager acts asynchronously; report whether it did, as callers
+    // expect a window in front once this returns true.
+    for (int i = 0; i < 50; ++i) {
+      if (s_->ActiveWindow() == x) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+    return false;
+  }
+  const uint32_t above = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(s_->c(), x, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  XcbPtr<xcb_generic_error_t> error(xcb_request_check(
+      s_->c(), xcb_set_input_focus_checked(s_->c(), XCB_INPUT_FOCUS_PARENT, x, XCB_CURRENT_TIME)));
+  s_->Drain();
+  return !error;
+}
+
+bool X11Desktop::SetTopmost(WindowId w, bool topmost) {
+  if (x11::IsPageChild(w)) w = Parent(w);
+  if (!x11::IsRealWindow(w) || !IsWindow(w)) return false;
+  const xcb_window_t x = x11::XidOf(w);
+  if (s_->WindowManagerRunning()) {
+    return s_->SendRootMessage(
+        x, s_->atoms.netWmState,
+        {topmost ? kNetWmStateAdd : kNetWmStateRemove, s_->atoms.netWmStateAbove, 0, kSourcePager, 0});
+  }
+  // Without a manager nothing keeps a window on top; raising is the most
+  // that can be done.
+  if (!topmost) return true;
+  const uint32_t above = XCB_STACK_MODE_ABOVE;
+  XcbPtr<xcb_generic_error_t> error(xcb_request_check(
+      s_->c(), xcb_configure_window_checked(s_->c(), x, XCB_CONFIG_WINDOW_STACK_MODE, &above)));
+  return !error;
+}
+
+bool X11Desktop::ResizeWindow(WindowId w, int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  xcb_window_t x;
+  int clientWidth = width;
+  int clientHeight = height;
+  if (x11::IsPageChild(w)) {
+    // The page is the browser's client area.
+    if (!IsWindow(w)) return false;
+    x = x11::XidOf(w);
+  } else {
+    if (!x11::IsRealWindow(w)) return false;
+    x = x11::XidOf(w);
+    auto g = s_->GetGeometry(x);
+    if (!g) return false;
+    const auto e = s_->FrameExtents(x);
+    clientWidth = width - 2 * g->border - e.left - e.right;
+    clientHeight = height - 2 * g->border - e.top - e.bottom;
+  }
+  if (clientWidth <= 0 || clientHeight <= 0 || clientWidth > 32767 || clientHeight > 32767) {
+    return false;
+  }
+  // Size alone: the manager (or the server) keeps the top-left corner.
+  const uint32_t values[] = {static_cast<uint32_t>(clientWidth),
+                             static_cast<uint32_t>(clientHeight)};
+  XcbPtr<xcb_generic_error_t> error(xcb_request_check(
+      s_->c(), xcb_configure_window_checked(
+                   s_->c(), x, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values)));
+  return !error;
+}
+
+Size X11Desktop::ScreenSize() { return s_->RootSize(); }
+
+int X11Desktop::Dpi() {
+  // A desktop's chosen scale (Xft.dpi) wins over the monitor's physical size.
+  auto res = s_->GetProperty(s_->root, s_->atoms.resourceManager, XCB_ATOM_STRING);
+  if (res && !res->bytes.empty()) {
+    const std::string& text = res->bytes;
+    size_t pos = 0;
+    while (pos < text.size()) {
+      size_t end = text.find('\n', pos);
+      if (end == std::string::npos) end = text.size();
+      std::string_view line(text.data() + pos, end - pos);
+      if (line.substr(0, 8) == "Xft.dpi:") {
+        const double dpi = std::atof(std::string(line.substr(8)).c_str());
+        if (dpi >= 24 && dpi <= 2000) return static_cast<int>(std::lround(dpi));
+      }
+      pos = end + 1;
+    }
+  }
+  const xcb_screen_t* sc = s_->screen;
+  if (sc->width_in_millimeters > 0) {
+    const double dpi = sc->width_in_pixels * 25.4 / sc->width_in_millimeters;
+    if (dpi >= 24 && dpi <= 2000) return static_cast<int>(std::lround(dpi));
+  }
+  return 96;
+}
+
+Bitmap X11Desktop::CaptureScreen(const Rect& screen) {
+  Bitmap out = s_->capture->Capture(screen, s_->RootSize());
+  s_->Drain();
+  return out;
+}
+
+Point X11Desktop::CursorPos() {
+  XcbPtr<xcb_query_pointer_reply_t> r(
+      xcb_query_pointer_reply(s_->c(), xcb_query_pointer(s_->c(), s_->root), nullptr));
+  if (!r) return {};
+  return {r->root_x, r->root_y};
+}
+
+void X11Desktop::SendMouseMoveNormalised(int nx, int ny) {
+  const Size size = s_->RootSize();
+  const int x = x11::NormalisedToPixel(nx, size.width);
+  const int y = x11::NormalisedToPixel(ny, size.height);
+  s_->FakeInput(XCB_MOTION_NOTIFY, 0, static_cast<int16_t>(x), static_cast<int16_t>(y));
+}
+
+void X11Desktop::SendMouseButton(MouseButton b, bool release) {
+  s_->FakeInput(release ? XCB_BUTTON_RELEASE : XCB_BUTTON_PRESS, XButtonOf(b));
+}
+
+void X11Desktop::SendKey(int virtualKey, bool release) {
+  const xcb_keysym_t sym = KeysymOfVirtualKey(virtualKey);
+  if (sym == 0) return;
+  const xcb_keycode_t code = s_->KeycodeOf(sym);
+  if (code == 0) return;
+  s_->FakeInput(release ? XCB_KEY_RELEASE : XCB_KEY_PRESS, code);
+}
+
+bool X11Desktop::IsButtonHeld(MouseButton b) {
+  // The pointer's state mask names logical buttons; the physical one is
+  // turned into its logical number through the pointer mapping.
+  const uint8_t physical = XButtonOf(b);
+  const std::vector<uint8_t> map = s_->PointerMapping();
+  const int logical = physical <= map.size() ? map[physical - 1] : physical;
+  if (logical < 1 || logical > 5) return false;
+  XcbPtr<xcb_query_pointer_reply_t> r(
+      xcb_query_pointer_reply(s_->c(), xcb_query_pointer(s_->c(), s_->root), nullptr));
+  if (!r) return false;
+  return (r->mask & (XCB_BUTTON_MASK_1 << (logical - 1))) != 0;
+}
+
+bool X11Desktop::ButtonsSwapped() {
+  const std::vector<uint8_t> map = s_->PointerMapping();
+  return map.size() >= 3 && map[0] == 3;
+}
+
+uint32_t X11Desktop::TickCount() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+  return static_cast<uint32_t>(ms);
+}
+
+void X11Desktop::SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace vz
