@@ -1,0 +1,78 @@
+#include "image/Capture.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "image/Toolkit.h"
+
+namespace vz {
+
+namespace {
+
+// Inclusive extent of one side, or 0 when the rectangle has no area or the
+// side would not fit a picture.
+int InclusiveExtent(int32_t low, int32_t high) {
+  const int64_t extent = int64_t{high} - low + 1;
+  if (extent <= 0 || extent > Bitmap::kMaxPixels) return 0;
+  return static_cast<int>(extent);
+}
+
+}  // namespace
+
+bool CaptureRegion(WindowId window, const Rect& rect, Bitmap& out) {
+  Desktop& desktop = ActiveDesktop();
+  if (window != desktop.DesktopWindow()) return CutFromBitmap(WindowSnapshot(), rect, out);
+
+  const int width = InclusiveExtent(rect.left, rect.right);
+  const int height = InclusiveExtent(rect.top, rect.bottom);
+  // Right or bottom at the very end of the integer range cannot be made
+  // exclusive for the desktop's copy.
+  if (width == 0 || height == 0 || rect.right == INT32_MAX || rect.bottom == INT32_MAX ||
+      int64_t{width} * height > Bitmap::kMaxPixels) {
+    out = Bitmap();
+    return false;
+  }
+  out = desktop.CaptureScreen(Rect{rect.left, rect.top, rect.left + width, rect.top + height});
+  return !out.IsEmpty() && out.Width() == width && out.Height() == height;
+}
+
+bool CutFromBitmap(const Bitmap& source, const Rect& rect, Bitmap& out) {
+  const int width = InclusiveExtent(rect.left, rect.right);
+  const int height = InclusiveExtent(rect.top, rect.bottom);
+  Bitmap cut = (width == 0 || height == 0) ? Bitmap() : Bitmap(width, height);
+  if (cut.IsEmpty()) {
+    out = std::move(cut);
+    return true;
+  }
+  // The platform copy this stands for would read past the source for parts
+  // of the rectangle outside it; here those parts stay black instead.
+  const int64_t srcLeft = std::max<int64_t>(rect.left, 0);
+  const int64_t srcRight = std::min<int64_t>(int64_t{rect.left} + width, source.Width());
+  const int64_t srcTop = std::max<int64_t>(rect.top, 0);
+  const int64_t srcBottom = std::min<int64_t>(int64_t{rect.top} + height, source.Height());
+  if (srcLeft < srcRight && srcTop < srcBottom) {
+    const size_t bytes = static_cast<size_t>(srcRight - srcLeft) * Bitmap::kBytesPerPixel;
+    const size_t dstX = static_cast<size_t>(srcLeft - rect.left) * Bitmap::kBytesPerPixel;
+    for (int64_t y = srcTop; y < srcBottom; ++y) {
+      std::memcpy(cut.Row(static_cast<int>(y - rect.top)) + dstX,
+                  source.Row(static_cast<int>(y)) + srcLeft * Bitmap::kBytesPerPixel, bytes);
+    }
+  }
+  out = std::move(cut);
+  return true;
+}
+
+bool SnapshotWindow(WindowId window, Bitmap& snapshot) {
+  Desktop& desktop = ActiveDesktop();
+  const std::optional<Rect> windowRect = desktop.WindowRect(window);
+  snapshot = Bitmap();
+  if (!windowRect) return false;
+  // The outer rectangle's right and bottom are exclusive, but the capture
+  // counts them in: the snapshot carries one extra column and row.
+  return CaptureRegion(desktop.DesktopWindow(), *windowRect, snapshot);
+}
+
+}  // namespace vz

@@ -1,0 +1,325 @@
+#include "image/ImageSearch.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "image/Capture.h"
+#include "image/ResourceBitmap.h"
+
+// The pictures are walked in place through row pointers and the stride. A
+// Bitmap is always 32-bit true colour, so the palette-image branches (exact
+// comparison through per-pixel reads) never arise here.
+
+namespace vz {
+
+namespace {
+
+constexpr int kBpp = Bitmap::kBytesPerPixel;
+
+// Blue, green, red in memory order; stops at the first channel that fails.
+inline bool PixelsMatch(const uint8_t* a, const uint8_t* b, int tolerance) {
+  return std::abs(a[0] - b[0]) <= tolerance && std::abs(a[1] - b[1]) <= tolerance &&
+         std::abs(a[2] - b[2]) <= tolerance;
+}
+
+inline bool PixelMatchesColour(const uint8_t* p, int blue, int green, int red, int tolerance) {
+  return std::abs(p[0] - blue) <= tolerance && std::abs(p[1] - green) <= tolerance &&
+         std::abs(p[2] - red) <= tolerance;
+}
+
+inline void StoreColour(uint8_t* p, Colour c) {
+  p[0] = BlueOf(c);
+  p[1] = GreenOf(c);
+  p[2] = RedOf(c);
+  p[3] = 0;
+}
+
+// Whether the needle placed at (x, y) differs in at most `allowance` pixels.
+bool CandidateMatches(const Bitmap& hay, const Bitmap& needle, int x, int y, int tolerance, int allowance) {
+  const int w = needle.Width(), h = needle.Height();
+  int differing = 0;
+  for (int r = 0; r < h; ++r) {
+    const uint8_t* hp = hay.Row(y + r) + static_cast<size_t>(x) * kBpp;
+    const uint8_t* np = needle.Row(r);
+    for (int c = 0; c < w; ++c, hp += kBpp, np += kBpp) {
+      if (!PixelsMatch(np, hp, tolerance) && ++differing > allowance) return false;
+    }
+  }
+  return true;
+}
+
+#if defined(__SSE2__)
+
+// Tries the four neighbouring candidates (x0 .. x0 + 3, y) at once: each
+// needle pixel is compared with the four haystack pixels under it in one
+// step. Whether a candidate matches does not depend on the order its pixels
+// are compared in, so this gives the same answer as one-by-one checking.
+// Returns a mask of the matching candidates, bit i for x0 + i. The caller
+// guarantees x0 + 3 + w <= haystack width.
+class GroupMatcher {
+ public:
+  GroupMatcher(const Bitmap& needle, int tolerance, int allowance)
+      : w_(needle.Width()), h_(needle.Height()), allowance_(allowance) {
+    pixels_.reserve(static_cast<size_t>(w_) * h_);
+    for (int r = 0; r < h_; ++r) {
+      const uint8_t* np = needle.Row(r);
+      for (int c = 0; c < w_; ++c, np += kBpp) {
+        uint32_t v;
+        std::memcpy(&v, np, sizeof v);
+        pixels_.push_back({_mm_set1_epi32(static_cast<int>(v & 0x00FFFFFFu))});
+      }
+    }
+    // The unused fourth byte always passes: its threshold is the maximum.
+    const int t = std::min(tolerance, 255);
+    const uint32_t limit = static_cast<uint32_t>(t) * 0x010101u | 0xFF000000u;
+    threshold_ = _mm_set1_epi32(static_cast<int>(limit));
+  }
+
+  int Match(const Bitmap& hay, int x0, int y) const {
+    const __m128i zero = _mm_setzero_si128();
+    const Broadcast* np = pixels_.data();
+    if (allowance_ == 0) {
+      int alive = 0xF;
+      for (int r = 0; r < h_; ++r) {
+        const uint8_t* hp = hay.Row(y + r) + static_cast<size_t>(x0) * kBpp;
+        for (int c = 0; c < w_; ++c, hp += kBpp, ++np) {
+          alive &= _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(Excess(hp, np->v), zero)));
+          if (alive == 0) return 0;
+        }
+      }
+      return alive;
+    }
+    // Lanes accumulate -1 per matching pixel; differing = compared + sum.
+    __m128i matching = zero;
+    const __m128i limit = _mm_set1_epi32(allowance_);
+    int compared = 0;
+    int alive = 0xF;
+    for (int r = 0; r < h_; ++r) {
+      const uint8_t* hp = hay.Row(y + r) + static_cast<size_t>(x0) * kBpp;
+      for (int c = 0; c < w_; ++c, hp += kBpp, ++np)
+        matching = _mm_add_epi32(matching, _mm_cmpeq_epi32(Excess(hp, np->v), zero));
+      compared += w_;
+      const __m128i differing = _mm_add_epi32(matching, _mm_set1_epi32(compared));
+      alive = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(differing, limit))) & 0xF;
+      if (alive == 0) return 0;
+    }
+    return alive;
+  }
+
+ private:
+  // Per byte, how far the difference goes past the tolerance (0 = within).
+  __m128i Excess(const uint8_t* hp, __m128i n) const {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hp));
+    const __m128i diff = _mm_or_si128(_mm_subs_epu8(v, n), _mm_subs_epu8(n, v));
+    return _mm_subs_epu8(diff, threshold_);
+  }
+
+  // One needle pixel in all four lanes.
+  struct Broadcast {
+    __m128i v;
+  };
+
+  int w_, h_, allowance_;
+  std::vector<Broadcast> pixels_;
+  __m128i threshold_;
+};
+
+#endif
+
+// The raster-order search shared by FindImage and FindImageFuzzy.
+bool SearchImage(const Bitmap& hay, const Bitmap& needle, int allowance, Point& out) {
+  const int W = hay.Width(), H = hay.Height();
+  const int w = needle.Width(), h = needle.Height();
+  if (needle.IsEmpty() || w > W || h > H) return false;
+  if (allowance < 0) return false;
+  const int tolerance = MatchTolerance();
+  const int lastX = W - w, lastY = H - h;
+
+#if defined(__SSE2__)
+  if (tolerance >= 0) {
+    const GroupMatcher group(needle, tolerance, allowance);
+    for (int y = 0; y <= lastY; ++y) {
+      int x = 0;
+      for (; x + 3 <= lastX; x += 4) {
+        const int mask = group.Match(hay, x, y);
+        if (mask != 0) {
+          const int lane = mask & 1 ? 0 : mask & 2 ? 1 : mask & 4 ? 2 : 3;
+          out = {x + lane + w / 2, y + h / 2};
+          return true;
+        }
+      }
+      for (; x <= lastX; ++x) {
+        if (CandidateMatches(hay, needle, x, y, tolerance, allowance)) {
+          out = {x + w / 2, y + h / 2};
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+#endif
+
+  for (int y = 0; y <= lastY; ++y) {
+    for (int x = 0; x <= lastX; ++x) {
+      if (CandidateMatches(hay, needle, x, y, tolerance, allowance)) {
+        out = {x + w / 2, y + h / 2};
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool FindInRegion(WindowId window, int resourceId, Point& out, const Rect& rect, int percentage, bool fuzzy) {
+  const Bitmap needle = LoadResourceBitmap(resourceId);
+  Bitmap hay;
+  CaptureRegion(window, rect, hay);
+  const bool found = fuzzy ? FindImageFuzzy(hay, needle, out, percentage) : FindImage(hay, needle, out);
+  if (found) {
+    out.x += rect.left;
+    out.y += rect.top;
+  }
+  return found;
+}
+
+// A horizontal or vertical pen stroke from (x0, y0) towards (x1, y1), end
+// point left out, clipped to the picture.
+void DrawSegment(Bitmap& b, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Colour colour) {
+  if (x0 == x1 && y0 == y1) return;
+  int64_t lo, hi;
+  if (y0 == y1) {
+    if (y0 < 0 || y0 >= b.Height()) return;
+    lo = x1 > x0 ? x0 : int64_t{x1} + 1;
+    hi = x1 > x0 ? int64_t{x1} - 1 : x0;
+    lo = std::max<int64_t>(lo, 0);
+    hi = std::min<int64_t>(hi, b.Width() - 1);
+    for (int64_t x = lo; x <= hi; ++x) StoreColour(b.Row(y0) + x * kBpp, colour);
+  } else {
+    if (x0 < 0 || x0 >= b.Width()) return;
+    lo = y1 > y0 ? y0 : int64_t{y1} + 1;
+    hi = y1 > y0 ? int64_t{y1} - 1 : y0;
+    lo = std::max<int64_t>(lo, 0);
+    hi = std::min<int64_t>(hi, b.Height() - 1);
+    for (int64_t y = lo; y <= hi; ++y) StoreColour(b.Row(static_cast<int>(y)) + int64_t{x0} * kBpp, colour);
+  }
+}
+
+}  // namespace
+
+int CountColour(const Bitmap& bitmap, Colour colour, int tolerance) {
+  const int blue = BlueOf(colour), green = GreenOf(colour), red = RedOf(colour);
+  int count = 0;
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    const uint8_t* p = bitmap.Row(y);
+    for (int x = 0; x < bitmap.Width(); ++x, p += kBpp)
+      if (PixelMatchesColour(p, blue, green, red, tolerance)) ++count;
+  }
+  return count;
+}
+
+int CountColourInRegion(WindowId window, Colour colour, const Rect& rect, int tolerance) {
+  Bitmap region;
+  CaptureRegion(window, rect, region);
+  return CountColour(region, colour, tolerance);
+}
+
+bool FindImage(const Bitmap& haystack, const Bitmap& needle, Point& out) {
+  return SearchImage(haystack, needle, 0, out);
+}
+
+bool FindImageFuzzy(const Bitmap& haystack, const Bitmap& needle, Point& out, int percentage) {
+  const int64_t area = int64_t{needle.Width()} * needle.Height();
+  // Single precision, division first, then truncation toward zero.
+  const float allowed = static_cast<float>(percentage) / 100.0f * static_cast<float>(area);
+  int allowance;
+  if (allowed >= static_cast<float>(area))
+    allowance = static_cast<int>(area);
+  else if (allowed <= -1.0f)
+    allowance = -1;  // no candidate can stay at or below it
+  else
+    allowance = static_cast<int>(allowed);
+  return SearchImage(haystack, needle, allowance, out);
+}
+
+bool FindImageInRegion(WindowId window, int resourceId, Point& out, const Rect& rect) {
+  return FindInRegion(window, resourceId, out, rect, 0, false);
+}
+
+bool FindImageInRegionFuzzy(WindowId window, int resourceId, Point& out, const Rect& rect, int percentage) {
+  return FindInRegion(window, resourceId, out, rect, percentage, true);
+}
+
+bool FindResourceImage(const Bitmap& haystack, int resourceId, Point& out) {
+  return FindImage(haystack, LoadResourceBitmap(resourceId), out);
+}
+
+void MarkRectInBitmap(Bitmap& bitmap, const Rect& rect) { DrawRectOutline(bitmap, rect, MarkerPen()); }
+
+void DrawRectOutline(Bitmap& target, const Rect& rect, const Pen& pen) {
+  const auto [l, t, r, b] = rect;
+  DrawSegment(target, l, t, r, t, pen.colour);
+  DrawSegment(target, r, t, r, b, pen.colour);
+  DrawSegment(target, r, b, l, b, pen.colour);
+  DrawSegment(target, l, b, l, t, pen.colour);
+}
+
+bool FindColour(const Bitmap& bitmap, Colour colour, Point& out, const Rect& rect, int direction,
+                bool inclusive) {
+  const int64_t W = bitmap.Width(), H = bitmap.Height();
+  int64_t right = int64_t{rect.right} + (inclusive ? 1 : 0);
+  int64_t bottom = int64_t{rect.bottom} + (inclusive ? 1 : 0);
+  right = std::min(right, W);
+  bottom = std::min(bottom, H);
+  // Negative starts are never passed by the program; they begin at the edge.
+  const int64_t left = std::clamp<int64_t>(rect.left, 0, W);
+  const int64_t top = std::clamp<int64_t>(rect.top, 0, H);
+  if (left >= W || top >= H) return false;
+
+  out = {-1, -1};
+  if (direction != kSearchDown && direction != kSearchUp) return false;
+  const int tolerance = MatchTolerance();
+  const int blue = BlueOf(colour), green = GreenOf(colour), red = RedOf(colour);
+  const int64_t rows = bottom - top;
+  for (int64_t i = 0; i < rows; ++i) {
+    const int y = static_cast<int>(direction == kSearchDown ? top + i : bottom - 1 - i);
+    const uint8_t* p = bitmap.Row(y) + left * kBpp;
+    for (int64_t x = left; x < right; ++x, p += kBpp) {
+      if (PixelMatchesColour(p, blue, green, red, tolerance)) {
+        out = {static_cast<int32_t>(x), y};
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool IsolateColour(const Bitmap& source, Colour kept, Colour other, Bitmap& out, int tolerance) {
+  Bitmap result(source.Width(), source.Height());
+  const int blue = BlueOf(kept), green = GreenOf(kept), red = RedOf(kept);
+  int count = 0;
+  for (int y = 0; y < source.Height(); ++y) {
+    const uint8_t* s = source.Row(y);
+    uint8_t* d = result.Row(y);
+    for (int x = 0; x < source.Width(); ++x, s += kBpp, d += kBpp) {
+      if (PixelMatchesColour(s, blue, green, red, tolerance)) {
+        StoreColour(d, kept);
+        ++count;
+      } else {
+        StoreColour(d, other);
+      }
+    }
+  }
+  // `out` may be `source` itself; it is replaced only now, after the read.
+  out = std::move(result);
+  return count > 0;
+}
+
+}  // namespace vz
