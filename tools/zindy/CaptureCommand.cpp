@@ -1,12 +1,89 @@
+#include <cerrno>
+#include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
+#include "image/Capture.h"
+#include "image/PictureFile.h"
+#include "screen/GameScreen.h"
 #include "tools/zindy/Commands.h"
+#include "tools/zindy/DesktopSession.h"
 
 namespace vz::cli {
 
-int CaptureCommand(const Args&) {
-  std::fputs("zindy capture: not available in this build yet\n", stderr);
-  return 1;
+namespace {
+
+// A window handle as `zindy windows` prints it (hex with 0x) or in decimal.
+bool ParseHandle(const std::string& text, WindowId& out) {
+  if (text.empty() || text[0] == '-') return false;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long v = std::strtoull(text.c_str(), &end, 0);
+  if (errno != 0 || end == text.c_str() || *end != '\0' || v == 0) return false;
+  out = static_cast<WindowId>(v);
+  return true;
+}
+
+}  // namespace
+
+// zindy capture [--window HANDLE] FILE: the window's picture as the
+// assistant sees it (SnapshotWindow), written as PNG for a ".png" name and
+// as BMP otherwise.
+int CaptureCommand(const Args& args) {
+  std::string file;
+  WindowId window = kNoWindow;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--window") {
+      if (i + 1 >= args.size() || !ParseHandle(args[i + 1], window)) {
+        std::fputs("zindy capture: --window needs a window handle such as 0x01a00007\n", stderr);
+        return 2;
+      }
+      ++i;
+    } else if (!args[i].empty() && args[i][0] == '-') {
+      std::fprintf(stderr, "zindy capture: unknown option '%s'\n", args[i].c_str());
+      return 2;
+    } else if (file.empty()) {
+      file = args[i];
+    } else {
+      std::fprintf(stderr, "zindy capture: unexpected argument '%s'\n", args[i].c_str());
+      return 2;
+    }
+  }
+  if (file.empty()) {
+    std::fputs("zindy capture: name the picture file to write\n", stderr);
+    return 2;
+  }
+
+  DesktopSession session("capture");
+  if (!session.Ok()) return 1;
+  Desktop& d = session.desktop();
+
+  if (window == kNoWindow) {
+    GameScreen screen;
+    if (!screen.ChooseGameWindow()) {
+      std::fputs("zindy capture: no game window found (see 'zindy windows')\n", stderr);
+      return 1;
+    }
+    window = screen.GameWindow();
+  } else if (!d.IsWindow(window)) {
+    std::fprintf(stderr, "zindy capture: no window 0x%08" PRIx64 "\n", static_cast<uint64_t>(window));
+    return 1;
+  }
+
+  Bitmap picture;
+  if (!SnapshotWindow(window, picture) || picture.IsEmpty()) {
+    std::fprintf(stderr, "zindy capture: could not capture window 0x%08" PRIx64 "\n", static_cast<uint64_t>(window));
+    return 1;
+  }
+  std::string error;
+  if (!WritePictureFile(file, picture, &error)) {
+    std::fprintf(stderr, "zindy capture: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("window 0x%08" PRIx64 ": %dx%d picture written to %s\n", static_cast<uint64_t>(window),
+              picture.Width(), picture.Height(), file.c_str());
+  return 0;
 }
 
 }  // namespace vz::cli

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/Desktop.h"
+#include "platform/x11/X11Desktop.h"
+
+namespace vz::cli {
+
+// The X display opened and installed as ActiveDesktop() for one command;
+// uninstalled and closed when the object goes. Ok() is false, with the
+// reason already printed on stderr, when the display could not be opened.
+class DesktopSession {
+ public:
+  explicit DesktopSession(const char* command) {
+    std::string error;
+    desktop_ = OpenX11Desktop(nullptr, &error);
+    if (desktop_) {
+      SetActiveDesktop(desktop_.get());
+    } else {
+      std::fprintf(stderr, "zindy %s: cannot open the X display: %s\n", command,
+                   error.empty() ? "unknown error" : error.c_str());
+    }
+  }
+  ~DesktopSession() {
+    if (desktop_) SetActiveDesktop(nullptr);
+  }
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+
+  bool Ok() const { return desktop_ != nullptr; }
+  Desktop& desktop() { return *desktop_; }
+
+ private:
+  std::unique_ptr<Desktop> desktop_;
+};
+
+}  // namespace vz::cli
