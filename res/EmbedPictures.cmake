@@ -1,5 +1,6 @@
 # cmake -DSOURCE_DIR=<res folder> -DOUTPUT=<file.cpp> -P EmbedPictures.cmake
 # Writes the table of EmbeddedPictures() with one byte array per <id>.bmp.
+cmake_minimum_required(VERSION 3.25)
 file(GLOB pictures "${SOURCE_DIR}/*.bmp")
 set(entries "")
 foreach(picture ${pictures})
