@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "recog/GlyphShape.h"
+#include "recog/GlyphTable.h"
+
+namespace vz::test {
+
+// A glyph as rows of run lengths, background first, without row ends.
+using Runs = std::vector<std::vector<int32_t>>;
+
+// The digit 7 of the game's score font: 9 wide, 13 rows, 26 ink pixels.
+inline Runs Seven() {
+  return {{1, 7, 1}, {1, 7, 1}, {7, 1, 1}, {6, 1, 2}, {5, 2, 2}, {5, 1, 3}, {5, 1, 3},
+          {4, 1, 4}, {4, 1, 4}, {4, 1, 4}, {3, 1, 5}, {3, 1, 5}, {3, 1, 5}};
+}
+
+// The digit 1: 6 wide, 12 rows, 18 ink pixels.
+inline Runs One() {
+  Runs rows = {{4, 1, 1}, {2, 3, 1}, {1, 4, 1}, {1, 1, 2, 1, 1}};
+  for (int i = 0; i < 8; ++i) rows.push_back({4, 1, 1});
+  return rows;
+}
+
+// Rows drawn as text: '#' is ink, anything else background. A background
+// column is added on each side, as the reader cuts glyphs.
+inline Runs FromArt(const std::vector<std::string>& art) {
+  Runs rows;
+  for (const std::string& line : art) {
+    const std::string padded = "." + line + ".";
+    std::vector<int32_t> runs;
+    bool ink = false;
+    int32_t length = 0;
+    for (const char c : padded) {
+      if ((c == '#') != ink) {
+        runs.push_back(length);
+        length = 0;
+        ink = !ink;
+      }
+      ++length;
+    }
+    runs.push_back(length);
+    rows.push_back(runs);
+  }
+  return rows;
+}
+
+// The record's entries: runs, a 0 after each row, then `code`.
+inline std::vector<int32_t> RecordEntries(const Runs& rows, int32_t code) {
+  std::vector<int32_t> out;
+  for (const auto& row : rows) {
+    out.insert(out.end(), row.begin(), row.end());
+    out.push_back(kRowEnd);
+  }
+  out.push_back(code);
+  return out;
+}
+
+inline GlyphShape Shape(const Runs& rows) {
+  std::vector<int32_t> entries = RecordEntries(rows, 0);
+  entries.pop_back();
+  return *GlyphShape::FromRuns(entries);
+}
+
+struct FixtureRecord {
+  Runs rows;
+  char character;
+};
+
+// A one-section table for `fontId` with the given records in order.
+inline GlyphTable MakeTable(int32_t fontId, const std::vector<FixtureRecord>& records,
+                            int32_t threshold = kDefaultThreshold) {
+  std::vector<int32_t> entries = {fontId, threshold, 0};
+  for (const FixtureRecord& r : records) {
+    const std::vector<int32_t> e = RecordEntries(r.rows, GlyphTable::CodeOfCharacter(r.character));
+    entries.insert(entries.end(), e.begin(), e.end());
+  }
+  entries.push_back(kSectionEnd);
+  return *GlyphTable::FromEntries(entries);
+}
+
+// Paints the ink runs of `rows` with their top-left corner at (x, y).
+inline void DrawRuns(Bitmap& picture, const Runs& rows, int x, int y, Colour ink) {
+  for (size_t r = 0; r < rows.size(); ++r) {
+    int column = x;
+    for (size_t i = 0; i < rows[r].size(); ++i) {
+      if (i % 2 == 1) {
+        for (int k = 0; k < rows[r][i]; ++k) picture.SetPixel(column + k, y + static_cast<int>(r), ink);
+      }
+      column += rows[r][i];
+    }
+  }
+}
+
+// A picture of the given size in `background`.
+inline Bitmap Canvas(int width, int height, Colour background) {
+  Bitmap b(width, height);
+  b.Fill(background);
+  return b;
+}
+
+}  // namespace vz::test
