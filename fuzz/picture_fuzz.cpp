@@ -1,0 +1,20 @@
+// The BMP and PNG readers over arbitrary bytes. A picture that decodes must
+// also survive the writers and read back unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "image/PictureFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::span<const uint8_t> bytes(data, size);
+  vz::DecodeBmp(bytes);
+  vz::DecodePng(bytes);
+  vz::PictureResult picture = vz::DecodePicture(bytes);
+  if (picture.Ok() && picture.bitmap.Width() * int64_t{picture.bitmap.Height()} <= 4096) {
+    if (!(vz::DecodeBmp(vz::EncodeBmp(picture.bitmap)).bitmap == picture.bitmap)) std::abort();
+    if (!(vz::DecodePng(vz::EncodePng(picture.bitmap)).bitmap == picture.bitmap)) std::abort();
+  }
+  return 0;
+}
