@@ -1,12 +1,177 @@
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
 
+#include "image/Capture.h"
+#include "image/PictureFile.h"
+#include "platform/Colour.h"
+#include "platform/Geometry.h"
+#include "recog/GlyphTable.h"
+#include "recog/TextRecog.h"
 #include "tools/zindy/Commands.h"
 
 namespace vz::cli {
 
-int LearnCommand(const Args&) {
-  std::fputs("zindy learn: not available in this build yet\n", stderr);
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zindy learn IMAGE --rect L,T,R,B [--ink R,G,B] [--bg R,G,B] [--tol N] [--font 2001|2004]\n"
+    "                   [--table FILE] [--save DIR] [--no-learn]\n";
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "zindy learn: %s\n%s", message.c_str(), kUsage);
+  return 2;
+}
+
+int FileError(const std::string& message) {
+  std::fprintf(stderr, "zindy learn: %s\n", message.c_str());
   return 1;
+}
+
+// Comma-separated integers, exactly `count` of them.
+std::optional<std::vector<int>> ParseInts(const std::string& text, size_t count) {
+  std::vector<int> values;
+  const char* p = text.data();
+  const char* end = text.data() + text.size();
+  while (p <= end) {
+    int v = 0;
+    const auto [next, ec] = std::from_chars(p, end, v);
+    if (ec != std::errc()) return std::nullopt;
+    values.push_back(v);
+    if (next == end) break;
+    if (*next != ',') return std::nullopt;
+    p = next + 1;
+  }
+  if (values.size() != count) return std::nullopt;
+  return values;
+}
+
+std::optional<Colour> ParseColour(const std::string& text) {
+  const auto v = ParseInts(text, 3);
+  if (!v) return std::nullopt;
+  for (const int c : *v) {
+    if (c < 0 || c > 255) return std::nullopt;
+  }
+  return MakeColour(static_cast<uint8_t>((*v)[0]), static_cast<uint8_t>((*v)[1]), static_cast<uint8_t>((*v)[2]));
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return s.str();
+}
+
+}  // namespace
+
+int LearnCommand(const Args& args) {
+  std::string image;
+  std::optional<std::string> rectText, inkText, bgText, tolText, fontText, tableFile, saveDir;
+  bool learn = true;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::optional<std::string>* slot = a == "--rect"    ? &rectText
+                                       : a == "--ink"   ? &inkText
+                                       : a == "--bg"    ? &bgText
+                                       : a == "--tol"   ? &tolText
+                                       : a == "--font"  ? &fontText
+                                       : a == "--table" ? &tableFile
+                                       : a == "--save"  ? &saveDir
+                                                        : nullptr;
+    if (slot != nullptr) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return UsageError(a + " needs a value");
+      *slot = args[++i];
+    } else if (a == "--no-learn") {
+      learn = false;
+    } else if (!a.empty() && a[0] == '-') {
+      return UsageError("unknown option '" + a + "'");
+    } else if (image.empty()) {
+      image = a;
+    } else {
+      return UsageError("unexpected argument '" + a + "'");
+    }
+  }
+  if (image.empty()) return UsageError("IMAGE is missing");
+  if (!rectText) return UsageError("--rect is missing");
+
+  const auto r = ParseInts(*rectText, 4);
+  if (!r || (*r)[0] < 0 || (*r)[1] < 0 || (*r)[2] < (*r)[0] || (*r)[3] < (*r)[1]) {
+    return UsageError("--rect wants L,T,R,B with 0 <= L <= R and 0 <= T <= B, got '" + *rectText + "'");
+  }
+  const Rect rect{(*r)[0], (*r)[1], (*r)[2], (*r)[3]};
+
+  int32_t font = kLetterFont;
+  if (fontText) {
+    if (*fontText == "2001") {
+      font = kDigitFont;
+    } else if (*fontText != "2004") {
+      return UsageError("--font is 2001 (digits) or 2004 (letters), got '" + *fontText + "'");
+    }
+  }
+  // The game's own colours: brown letters on white tiles, white digits on black.
+  const bool digits = font == kDigitFont;
+  Colour ink = digits ? MakeColour(255, 255, 255) : MakeColour(71, 46, 14);
+  Colour background = digits ? MakeColour(0, 0, 0) : MakeColour(255, 255, 255);
+  int tolerance = digits ? 25 : 10;
+  if (inkText) {
+    const auto c = ParseColour(*inkText);
+    if (!c) return UsageError("--ink wants R,G,B from 0 to 255, got '" + *inkText + "'");
+    ink = *c;
+  }
+  if (bgText) {
+    const auto c = ParseColour(*bgText);
+    if (!c) return UsageError("--bg wants R,G,B from 0 to 255, got '" + *bgText + "'");
+    background = *c;
+  }
+  if (tolText) {
+    const auto t = ParseInts(*tolText, 1);
+    if (!t || (*t)[0] < 0 || (*t)[0] > 255) return UsageError("--tol wants 0 to 255, got '" + *tolText + "'");
+    tolerance = (*t)[0];
+  }
+
+  std::optional<GlyphTable> ownTable;
+  if (tableFile) {
+    const std::optional<std::string> text = ReadWholeFile(*tableFile);
+    if (!text) return FileError("cannot read the table '" + *tableFile + "'");
+    ownTable = GlyphTable::FromText(*text);
+    if (!ownTable) return FileError("'" + *tableFile + "' is not a glyph table");
+  }
+  const GlyphTable& table = ownTable ? *ownTable : GlyphTable::BuiltIn();
+  if (table.FindSection(font) == nullptr) return FileError("the table has no section " + std::to_string(font));
+
+  if (saveDir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(*saveDir, ec)) return FileError("'" + *saveDir + "' is not a folder");
+  }
+
+  const PictureResult picture = ReadPictureFile(image);
+  if (!picture.Ok()) return FileError("cannot read '" + image + "': " + picture.error);
+  if (rect.right >= picture.bitmap.Width() || rect.bottom >= picture.bitmap.Height()) {
+    return UsageError("--rect " + *rectText + " reaches beyond the picture (" + std::to_string(picture.bitmap.Width()) +
+                      " x " + std::to_string(picture.bitmap.Height()) + ")");
+  }
+
+  Bitmap region;
+  CutFromBitmap(picture.bitmap, rect, region);
+  TextRecog reader(table);
+  reader.Setup(kNoWindow, font);
+  if (saveDir) reader.SetLearningOutput(*saveDir, nullptr);
+  const std::string text = reader.ReadPicture(region, ink, background, learn, tolerance, 1, true, false);
+
+  std::printf("text: %s\n", text.c_str());
+  for (const UnknownGlyph& g : reader.NewUnknownGlyphs()) {
+    std::printf("%s  // new lett %d, signature 0x%x%s%s; replace -1 with the character's code\n", g.runText.c_str(),
+                g.number, g.signature, g.saved ? ", saved as " : "", g.saved ? g.file.string().c_str() : "");
+  }
+  return 0;
 }
 
 }  // namespace vz::cli

@@ -21,9 +21,11 @@ const Command kCommands[] = {
      "    order (default alpha); --reverse lists z to a, or longest first.\n"},
     {"learn", vz::cli::LearnCommand,
      "zindy learn IMAGE --rect L,T,R,B [--ink R,G,B] [--bg R,G,B] [--tol N] [--font 2001|2004]\n"
+     "            [--table FILE] [--save DIR] [--no-learn]\n"
      "    Reads the text inside a rectangle of a BMP or PNG picture with the built-in\n"
      "    glyph table and prints, for each glyph it does not know, a table line ready\n"
-     "    to add.\n"},
+     "    to add. --table reads with the table in FILE instead; --save keeps the\n"
+     "    unknown glyphs' pictures in DIR; --no-learn reads at the table's threshold.\n"},
     {"read", vz::cli::ReadCommand,
      "zindy read IMAGE\n"
      "    Reads a captured game window picture and prints the screen state.\n"},

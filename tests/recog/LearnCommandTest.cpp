@@ -1,0 +1,155 @@
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "image/PictureFile.h"
+#include "tests/recog/GlyphFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace vz::test {
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+constexpr Colour kPaper = MakeColour(240, 236, 220);
+constexpr Colour kInk = MakeColour(40, 40, 90);
+
+// A digit table that knows only the 7, as a user's file would hold it.
+std::string SevenTable() {
+  std::string text = "# digits\n2001,75,0\n";
+  for (const int32_t v : RecordEntries(Seven(), -7)) text += std::to_string(v) + ",";
+  return text + "\n2000\n2004,75,0,2000\n";
+}
+
+class LearnCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(zindy_)) << "build the zindy target first";
+    // An unknown blob, a 7, and the same blob again.
+    Bitmap line = Canvas(50, 20, kPaper);
+    DrawRuns(line, FromArt({"#####", "#####", "#####"}), 2, 3, kInk);
+    DrawRuns(line, Seven(), 12, 3, kInk);
+    DrawRuns(line, FromArt({"#####", "#####", "#####"}), 24, 3, kInk);
+    ASSERT_TRUE(WritePictureFile(dir_ / "line.png", line));
+    WriteFile(dir_ / "table.txt", SevenTable());
+  }
+
+  RunResult Learn(const std::vector<std::string>& args) {
+    // A private HOME keeps the learning log out of the user's files.
+    std::string cmd = "HOME=" + Quote(dir_.Path().string()) + " " + Quote(zindy_.string()) + " learn";
+    for (const std::string& a : args) cmd += " " + Quote(a);
+    cmd += " >" + Quote((dir_ / "out").string()) + " 2>" + Quote((dir_ / "err").string());
+    const int status = std::system(cmd.c_str());
+    RunResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadFile(dir_ / "out");
+    r.err = ReadFile(dir_ / "err");
+    return r;
+  }
+
+  std::vector<std::string> Reading(std::vector<std::string> extra) {
+    std::vector<std::string> args = {(dir_ / "line.png").string(), "--rect", "0,0,49,19", "--font", "2001",
+                                     "--ink",  "40,40,90",          "--bg",   "240,236,220"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
+
+  TempDir dir_;
+  std::filesystem::path zindy_ = std::filesystem::path(VZ_BIN_DIR) / "zindy";
+};
+
+TEST_F(LearnCommand, PrintsEachUnknownGlyphOnceAsALineThatTeachesTheTable) {
+  const RunResult first = Learn(Reading({"--table", (dir_ / "table.txt").string(), "--save", dir_.Path().string()}));
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const std::regex unknownLine(R"((,[0-9,]+,-1)  // new lett 1, signature 0x[0-9a-f]+, saved as (.*new_lett_1\.bmp); )"
+                               R"(replace -1 with the character's code\n)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(first.out, m, unknownLine)) << first.out;
+  EXPECT_EQ(first.out.substr(0, m.position(0)), "text: .7.\n");
+  EXPECT_EQ(m.suffix().str(), "") << "the second blob is the same glyph";
+  EXPECT_EQ(m[1].str(), ",1,5,1,0,1,5,1,0,1,5,1,0,-1");
+  EXPECT_TRUE(std::filesystem::exists(m[2].str()));
+
+  // Paste the line into the table with the blob's character, and read again.
+  std::string line = m[1].str();
+  line.replace(line.size() - 2, 2, "-120");
+  std::string table = SevenTable();
+  table.insert(table.find("2000"), line + "\n");
+  WriteFile(dir_ / "table.txt", table);
+  const RunResult second = Learn(Reading({"--table", (dir_ / "table.txt").string()}));
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(second.out, "text: x7x\n");
+}
+
+TEST_F(LearnCommand, BuiltInTableWithoutRecordsReportsEveryDistinctGlyph) {
+  const RunResult r = Learn(Reading({}));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, 11), "text: ...\n,");
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << r.out;
+}
+
+TEST_F(LearnCommand, NearMissesReadOnlyWithoutLearning) {
+  // A 7 with one pixel more scores 96: unknown while learning, a 7 otherwise.
+  Bitmap line = Canvas(20, 20, kPaper);
+  DrawRuns(line, Seven(), 4, 3, kInk);
+  line.SetPixel(4 + 6, 3 + 2, kInk);
+  ASSERT_TRUE(WritePictureFile(dir_ / "line.png", line));
+  const std::string table = (dir_ / "table.txt").string();
+  EXPECT_EQ(Learn(Reading({"--rect", "0,0,19,19", "--table", table})).out.substr(0, 8), "text: .\n");
+  EXPECT_EQ(Learn(Reading({"--rect", "0,0,19,19", "--table", table, "--no-learn"})).out, "text: 7\n");
+}
+
+TEST_F(LearnCommand, BadInputIsRefusedWithItsExitCode) {
+  WriteFile(dir_ / "junk.png", "not a picture");
+  WriteFile(dir_ / "bad-table.txt", "2001,75,0,1,2,3");
+  const std::string image = (dir_ / "line.png").string();
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* message;
+  } cases[] = {
+      {{}, 2, "IMAGE is missing"},
+      {{image}, 2, "--rect is missing"},
+      {{image, "--rect", "1,2,3"}, 2, "--rect wants"},
+      {{image, "--rect", "5,0,4,10"}, 2, "--rect wants"},
+      {{image, "--rect", "0,0,50,19"}, 2, "beyond the picture (50 x 20)"},
+      {{image, "--rect", "0,0,9,9", "--font", "2002"}, 2, "--font is"},
+      {{image, "--rect", "0,0,9,9", "--ink", "1,2,300"}, 2, "--ink wants"},
+      {{image, "--rect", "0,0,9,9", "--tol", "-1"}, 2, "--tol wants"},
+      {{image, "--rect", "0,0,9,9", "--bogus"}, 2, "unknown option"},
+      {{image, "--rect"}, 2, "--rect needs a value"},
+      {{(dir_ / "missing.png").string(), "--rect", "0,0,9,9"}, 1, "cannot read"},
+      {{(dir_ / "junk.png").string(), "--rect", "0,0,9,9"}, 1, "cannot read"},
+      {{image, "--rect", "0,0,9,9", "--table", (dir_ / "bad-table.txt").string()}, 1, "is not a glyph table"},
+      {{image, "--rect", "0,0,9,9", "--table", (dir_ / "none.txt").string()}, 1, "cannot read the table"},
+      {{image, "--rect", "0,0,9,9", "--save", (dir_ / "none").string()}, 1, "is not a folder"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Learn(c.args);
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    EXPECT_EQ(r.exitCode, c.exitCode) << shown;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << shown << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << shown;
+  }
+}
+
+}  // namespace
+}  // namespace vz::test
