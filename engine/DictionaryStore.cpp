@@ -72,12 +72,15 @@ bool DictionaryStore::LoadDictionary() {
   }
   buffer[got] = 0;
 
-  // Line ends and every other non-letter become word separators.
-  const std::array<bool, 256>& letters = AnsiLetterTable();
+  // Line ends and every other non-letter become word separators. A mask
+  // table keeps the loop free of branches over large files.
+  static const std::array<unsigned char, 256> keep = [] {
+    std::array<unsigned char, 256> m{};
+    for (int c = 0; c < 256; ++c) m[c] = IsAnsiLetter(static_cast<unsigned char>(c)) ? 0xFF : 0x00;
+    return m;
+  }();
   unsigned char* bytes = reinterpret_cast<unsigned char*>(buffer.get());
-  for (size_t i = 0; i < got; ++i) {
-    if (!letters[bytes[i]]) bytes[i] = 0;
-  }
+  for (size_t i = 0; i < got; ++i) bytes[i] &= keep[bytes[i]];
 
   buffer_ = std::move(buffer);
   size_ = static_cast<uint32_t>(got);
