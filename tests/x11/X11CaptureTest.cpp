@@ -1,0 +1,101 @@
+#include "tests/x11/X11TestFixture.h"
+
+namespace vz::test {
+namespace {
+
+// Runs every case with shared-memory capture and with plain GetImage.
+class X11CaptureTest : public X11DesktopTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    Start(/*windowManager=*/false, /*sharedMemory=*/GetParam());
+    ASSERT_EQ(desktop_->UsesSharedMemory(), GetParam());
+  }
+
+  // Every pixel of `r` (bitmap coordinates) is `c`; reports the first miss.
+  static ::testing::AssertionResult AllPixels(const Bitmap& b, const Rect& r, Colour c) {
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) {
+        if (b.GetPixel(x, y) != c) {
+          return ::testing::AssertionFailure()
+                 << "pixel (" << x << ", " << y << ") is " << std::hex << b.GetPixel(x, y)
+                 << ", want " << c;
+        }
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  static bool TopBytesZero(const Bitmap& b) {
+    for (int y = 0; y < b.Height(); ++y) {
+      for (int x = 0; x < b.Width(); ++x) {
+        if (b.Row(y)[x * 4 + 3] != 0) return false;
+      }
+    }
+    return true;
+  }
+};
+
+TEST_P(X11CaptureTest, CapturedPixelsEqualTheWindowsColours) {
+  const Colour left = MakeColour(0x12, 0x34, 0x56);
+  const Colour right = MakeColour(0xFE, 0x01, 0x80);
+  auto a = Show("Left", {100, 100, 300, 250}, left);
+  auto b = Show("Right", {300, 100, 450, 250}, right);
+
+  const Bitmap shot = desktop_->CaptureScreen({150, 120, 400, 200});
+  ASSERT_EQ(shot.Dimensions(), (Size{250, 80}));
+  EXPECT_TRUE(AllPixels(shot, {0, 0, 150, 80}, left));
+  EXPECT_TRUE(AllPixels(shot, {150, 0, 250, 80}, right));
+  EXPECT_TRUE(TopBytesZero(shot));
+
+  const Bitmap one = desktop_->CaptureScreen({299, 100, 301, 101});
+  EXPECT_EQ(one.GetPixel(0, 0), left);
+  EXPECT_EQ(one.GetPixel(1, 0), right);
+}
+
+TEST_P(X11CaptureTest, PartsOffTheScreenReadBlack) {
+  const Colour topLeft = MakeColour(0x40, 0x80, 0xC0);
+  const Colour bottomRight = MakeColour(0x11, 0x22, 0x33);
+  auto a = Show("TopLeft", {0, 0, 50, 40}, topLeft);
+  auto b = Show("BottomRight", {1230, 984, 1280, 1024}, bottomRight);
+
+  struct Case {
+    const char* name;
+    Rect screen;
+    Rect coloured;  // in bitmap coordinates; the rest must be black
+    Colour colour;
+  } cases[] = {
+      {"over the top-left corner", {-10, -20, 30, 20}, {10, 20, 40, 40}, topLeft},
+      {"over the bottom-right corner", {1260, 1000, 1300, 1050}, {0, 0, 20, 24}, bottomRight},
+      {"wholly off the screen", {2000, 2000, 2010, 2005}, {0, 0, 0, 0}, 0},
+      {"wholly above the screen", {0, -100, 10, -90}, {0, 0, 0, 0}, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const Bitmap shot = desktop_->CaptureScreen(k.screen);
+    ASSERT_EQ(shot.Dimensions(), (Size{k.screen.Width(), k.screen.Height()}));
+    for (int y = 0; y < shot.Height(); ++y) {
+      for (int x = 0; x < shot.Width(); ++x) {
+        const Colour want = k.coloured.Contains({x, y}) ? k.colour : 0;
+        ASSERT_EQ(shot.GetPixel(x, y), want) << x << ", " << y;
+      }
+    }
+  }
+}
+
+TEST_P(X11CaptureTest, EmptyRectanglesGiveEmptyBitmapsAndLargeOnesWork) {
+  EXPECT_TRUE(desktop_->CaptureScreen({10, 10, 10, 50}).IsEmpty());
+  EXPECT_TRUE(desktop_->CaptureScreen({10, 10, 5, 50}).IsEmpty());
+
+  auto a = Show("Whole", {0, 0, 1280, 1024}, MakeColour(9, 8, 7));
+  const Bitmap whole = desktop_->CaptureScreen({0, 0, 1280, 1024});
+  ASSERT_EQ(whole.Dimensions(), (Size{1280, 1024}));
+  EXPECT_TRUE(AllPixels(whole, {0, 0, 1280, 1024}, MakeColour(9, 8, 7)));
+  // A smaller capture after a larger one reuses what the larger one set up.
+  EXPECT_EQ(desktop_->CaptureScreen({5, 5, 6, 6}).GetPixel(0, 0), MakeColour(9, 8, 7));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transport, X11CaptureTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "SharedMemory" : "GetImage"; });
+
+}  // namespace
+}  // namespace vz::test
