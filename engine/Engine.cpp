@@ -1,10 +1,10 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <system_error>
 #include <utility>
+
+#include "engine/WordFinder.h"
 
 namespace vz {
 
@@ -201,59 +201,11 @@ void Engine::RunFinder(FinderRequest request) {
 
 void Engine::BuildWordList(const FinderRequest& request) {
   listWrapped.store(false);
-
-  std::array<unsigned char, 256> lower;
-  for (int i = 0; i < 256; ++i) lower[i] = static_cast<unsigned char>(std::tolower(i));
-
-  // Tile counts give the same answer as CanSpell for words without ".",
-  // without copying the pool for every word.
-  std::array<int, 256> avail{};
-  for (unsigned char c : request.letters) ++avail[c];
-  const bool poolHasDot = avail['.'] > 0;
-
-  const int gold = request.goldMarkerCount;
-  ListBuilder builder(request.order);
-  std::string lw;
-  bool aborted = false;
-
-  store_.ForEachWord([&](std::string_view w) {
-    if (aborted) return;
-    if (abort_.load(std::memory_order_relaxed)) {
-      aborted = true;
-      return;
-    }
-    const size_t len = w.size();
-    if (gold != 0 ? len != static_cast<size_t>(gold) : (len < 3 || len > 6)) return;
-
-    bool literal = poolHasDot;
-    if (!literal) {
-      size_t k = 0;
-      bool ok = true;
-      for (; k < len; ++k) {
-        const unsigned char c = lower[static_cast<unsigned char>(w[k])];
-        if (c == '.') {
-          literal = true;
-          break;
-        }
-        if (avail[c] == 0) {
-          ok = false;
-          break;
-        }
-        --avail[c];
-      }
-      for (size_t m = 0; m < k; ++m) ++avail[lower[static_cast<unsigned char>(w[m])]];
-      if (!ok) return;
-    }
-    lw.resize(len);
-    for (size_t k = 0; k < len; ++k) lw[k] = static_cast<char>(lower[static_cast<unsigned char>(w[k])]);
-    if (literal && !CanSpell(request.letters, lw)) return;
-    builder.Add(w, lw);
-  });
-  if (aborted) return;
-
-  const std::vector<std::string> items = builder.Finish();
+  const std::optional<std::vector<std::string>> items =
+      FindWords(store_, request.letters, request.order, request.goldMarkerCount, &abort_);
+  if (!items) return;
   list_.Clear();
-  for (const std::string& item : items) {
+  for (const std::string& item : *items) {
     if (abort_.load(std::memory_order_relaxed)) return;
     list_.Insert(-1, item);
   }
