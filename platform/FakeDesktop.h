@@ -28,7 +28,9 @@ struct FakeWindow {
   bool own = false;       // belongs to this process
   bool visible = true;
   bool minimised = false;
-  bool topmost = false;   // kept above every window that is not topmost
+  // Kept above every window that is not topmost. Read when the window is
+  // added; change it later through SetTopmost so the Z order follows.
+  bool topmost = false;
 
   // What the window shows: `content` drawn at the outer top-left corner,
   // the rest of the outer rectangle filled with `fill`.
