@@ -11,7 +11,8 @@ namespace vz {
 // Rectangles here are (left, top, right, bottom) with right and bottom
 // INCLUSIVE: (l, t, r, b) yields a picture of r - l + 1 by b - t + 1 pixels.
 // Every result is a new Bitmap owned by the caller. A rectangle of no area
-// (right < left or bottom < top) yields an empty Bitmap.
+// (right < left or bottom < top), or one larger than Bitmap::kMaxPixels,
+// yields an empty Bitmap.
 // Threads: user-interface thread only (uses the toolkit state and
 // ActiveDesktop()).
 
