@@ -62,6 +62,7 @@ Bytes MakeBmp(const Bitmap& picture, const BmpSpec& spec) {
     for (int x = 0; x < w; ++x) {
       const Colour c = picture.GetPixel(x, y);
       uint8_t* p = row + x * (spec.bits / 8);
+      if (spec.bits < 24) continue;  // palette indices stay 0
       p[0] = BlueOf(c);
       p[1] = GreenOf(c);
       p[2] = RedOf(c);
