@@ -64,7 +64,10 @@ struct Parsed {
 
 Parsed Classify(std::string_view text, const Line& line) {
   Parsed p;
-  const std::string_view content = Trim(text.substr(line.begin, line.end - line.begin));
+  std::string_view raw = text.substr(line.begin, line.end - line.begin);
+  // Editors may put a UTF-8 byte order mark in front of the first section.
+  if (line.begin == 0 && raw.starts_with("\xEF\xBB\xBF")) raw.remove_prefix(3);
+  const std::string_view content = Trim(raw);
   if (content.empty()) {
     p.kind = Kind::kBlank;
   } else if (content.front() == ';' || content.front() == '#') {

@@ -11,7 +11,8 @@ namespace vz {
 // leaves every other byte (other keys, unknown keys, comments, order, line
 // ends) as it was.
 //
-// Reading rules: lines end in LF, CR LF or a lone CR. Spaces and tabs around
+// Reading rules: lines end in LF, CR LF or a lone CR; a UTF-8 byte order
+// mark at the start is skipped. Spaces and tabs around
 // a line, a key and a value are ignored. A line whose first character is '['
 // starts a section named by the text up to the first ']' (or the rest of the
 // line when the ']' is missing). A line with an '=' is a key line; a line

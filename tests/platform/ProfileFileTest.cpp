@@ -45,6 +45,7 @@ TEST(ProfileFile, FindsKeysByTheRulesOfTheFormat) {
       {"lone CR ends lines", "[S]\rk=4\r", "S", "k", "4"},
       {"missing ] takes the rest of the line", "[SPEED\nPlaySpeed:=7\n", "SPEED", "PlaySpeed:", "7"},
       {"text after ] is ignored", "[S] trailing\nk=8\n", "S", "k", "8"},
+      {"byte order mark before the first section", "\xEF\xBB\xBF[S]\nk=1\n", "S", "k", "1"},
       {"value keeps inner equals signs", "[S]\nk=a=b\n", "S", "k", "a=b"},
   };
   for (const Case& c : cases) {
