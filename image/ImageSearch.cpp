@@ -1,6 +1,7 @@
 #include "image/ImageSearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -114,6 +115,32 @@ class GroupMatcher {
     return alive;
   }
 
+  // Eight neighbouring candidates x0 .. x0 + 7 of a fuzzy search at once
+  // (bit i for x0 + i); the two halves share each needle pixel and keep the
+  // processor busier than one group of four. Needs x0 + 7 + w <= width.
+  int MatchFuzzy8(const Bitmap& hay, int x0, int y) const {
+    const __m128i zero = _mm_setzero_si128();
+    const Broadcast* np = pixels_.data();
+    __m128i matchingLo = zero, matchingHi = zero;
+    const __m128i limit = _mm_set1_epi32(allowance_);
+    int compared = 0;
+    int alive = 0xFF;
+    for (int r = 0; r < h_; ++r) {
+      const uint8_t* hp = hay.Row(y + r) + static_cast<size_t>(x0) * kBpp;
+      for (int c = 0; c < w_; ++c, hp += kBpp, ++np) {
+        matchingLo = _mm_add_epi32(matchingLo, _mm_cmpeq_epi32(Excess(hp, np->v), zero));
+        matchingHi = _mm_add_epi32(matchingHi, _mm_cmpeq_epi32(Excess(hp + 4 * kBpp, np->v), zero));
+      }
+      compared += w_;
+      const __m128i done = _mm_set1_epi32(compared);
+      const int overLo = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_add_epi32(matchingLo, done), limit)));
+      const int overHi = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_add_epi32(matchingHi, done), limit)));
+      alive = ~(overLo | overHi << 4) & 0xFF;
+      if (alive == 0) return 0;
+    }
+    return alive;
+  }
+
  private:
   // Per byte, how far the difference goes past the tolerance (0 = within).
   __m128i Excess(const uint8_t* hp, __m128i n) const {
@@ -148,11 +175,19 @@ bool SearchImage(const Bitmap& hay, const Bitmap& needle, int allowance, Point& 
     const GroupMatcher group(needle, tolerance, allowance);
     for (int y = 0; y <= lastY; ++y) {
       int x = 0;
+      if (allowance > 0) {
+        for (; x + 7 <= lastX; x += 8) {
+          const int mask = group.MatchFuzzy8(hay, x, y);
+          if (mask != 0) {
+            out = {x + std::countr_zero(static_cast<unsigned>(mask)) + w / 2, y + h / 2};
+            return true;
+          }
+        }
+      }
       for (; x + 3 <= lastX; x += 4) {
         const int mask = group.Match(hay, x, y);
         if (mask != 0) {
-          const int lane = mask & 1 ? 0 : mask & 2 ? 1 : mask & 4 ? 2 : 3;
-          out = {x + lane + w / 2, y + h / 2};
+          out = {x + std::countr_zero(static_cast<unsigned>(mask)) + w / 2, y + h / 2};
           return true;
         }
       }
