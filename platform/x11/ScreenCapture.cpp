@@ -1,6 +1,8 @@
 #include "platform/x11/ScreenCapture.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <xcb/shm.h>
 
@@ -63,19 +65,37 @@ bool ScreenCapture::CaptureShared(const Rect& part, Bitmap& out, int dx, int dy)
 }
 
 bool ScreenCapture::CapturePlain(const Rect& part, Bitmap& out, int dx, int dy) {
-  xcb_generic_error_t* raw = nullptr;
-  XcbPtr<xcb_get_image_reply_t> reply(xcb_get_image_reply(
-      c_,
-      xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(part.left),
-                    static_cast<int16_t>(part.top), static_cast<uint16_t>(part.Width()),
-                    static_cast<uint16_t>(part.Height()), ~0u),
-      &raw));
-  XcbPtr<xcb_generic_error_t> error(raw);
-  if (!reply) return false;
-  const int length = xcb_get_image_data_length(reply.get());
-  return CopyToBitmap(format_, xcb_get_image_data(reply.get()),
-                      length > 0 ? static_cast<size_t>(length) : 0, part.Width(), part.Height(),
-                      out, dx, dy);
+  // Strips of at most kStripBytes, all requested before the first reply is
+  // read: XCB allocates every reply afresh, and one multi-megabyte reply
+  // costs a page fault per 4 KiB, far more than the extra round trips.
+  constexpr size_t kStripBytes = 64 * 1024;
+  const size_t stride = format_.Stride(part.Width());
+  const int rowsPerStrip = static_cast<int>(std::max<size_t>(1, kStripBytes / stride));
+  std::vector<std::pair<int, xcb_get_image_cookie_t>> strips;
+  for (int y = part.top; y < part.bottom; y += rowsPerStrip) {
+    const int rows = std::min(rowsPerStrip, part.bottom - y);
+    strips.emplace_back(y, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_,
+                                         static_cast<int16_t>(part.left), static_cast<int16_t>(y),
+                                         static_cast<uint16_t>(part.Width()),
+                                         static_cast<uint16_t>(rows), ~0u));
+  }
+  bool ok = true;
+  for (const auto& [y, cookie] : strips) {
+    // Every reply is read, even after a failure, so none is left queued.
+    xcb_generic_error_t* raw = nullptr;
+    XcbPtr<xcb_get_image_reply_t> reply(xcb_get_image_reply(c_, cookie, &raw));
+    XcbPtr<xcb_generic_error_t> error(raw);
+    if (!reply) {
+      ok = false;
+      continue;
+    }
+    const int rows = std::min(rowsPerStrip, part.bottom - y);
+    const int length = xcb_get_image_data_length(reply.get());
+    ok &= CopyToBitmap(format_, xcb_get_image_data(reply.get()),
+                       length > 0 ? static_cast<size_t>(length) : 0, part.Width(), rows, out, dx,
+                       dy + (y - part.top));
+  }
+  return ok;
 }
 
 }  // namespace vz::x11

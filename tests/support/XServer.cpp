@@ -55,7 +55,7 @@ std::unique_ptr<XServer> XServer::Start(const Options& options, std::string* err
   const std::string screen =
       std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
   s->xvfb_ = ChildProcess::Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                  screen, "-nolisten", "tcp"},
+                                  screen, "-nolisten", "tcp", "-noreset"},
                                  {}, s->Folder() / "xvfb.log", fds[1]);
   close(fds[1]);
   const std::string number = s->xvfb_ ? ReadDisplayNumber(fds[0], 15000) : "";
