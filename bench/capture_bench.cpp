@@ -55,7 +55,8 @@ class PrivateXvfb {
       number.append(buf, static_cast<size_t>(n));
     }
     close(fds[0]);
-    if (number.find('\n') != std::string::npos) display_ = ":" + number.substr(0, number.find('\n'));
+    const size_t end = number.find('\n');
+    if (end != std::string::npos) display_ = ":" + number.substr(0, end);
   }
   ~PrivateXvfb() {
     if (pid_ <= 0) return;

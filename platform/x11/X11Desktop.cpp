@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <thread>
@@ -343,8 +344,9 @@ struct X11Desktop::State {
   }
 
   void FakeInput(uint8_t type, uint8_t detail, int16_t x = 0, int16_t y = 0) {
-    xcb_test_fake_input(c(), type, detail, XCB_CURRENT_TIME,
-                        type == XCB_MOTION_NOTIFY ? root : static_cast<xcb_window_t>(XCB_WINDOW_NONE), x, y, XCB_NONE);
+    const xcb_window_t window =
+        type == XCB_MOTION_NOTIFY ? root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    xcb_test_fake_input(c(), type, detail, XCB_CURRENT_TIME, window, x, y, XCB_NONE);
     xcb_flush(c());
     Drain();
   }
@@ -387,7 +389,8 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* display,
     if (error != nullptr) *error = why;
     return nullptr;
   };
-  const std::string name = display != nullptr ? display : (getenv("DISPLAY") ? getenv("DISPLAY") : "");
+  const char* chosen = display != nullptr ? display : std::getenv("DISPLAY");
+  const std::string name = chosen != nullptr ? chosen : "";
   if (name.empty()) return fail("no X display given and DISPLAY is not set");
 
   int screenNumber = 0;
@@ -398,7 +401,9 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* display,
   const xcb_setup_t* setup = xcb_get_setup(conn.get());
   auto it = xcb_setup_roots_iterator(setup);
   for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
-  if (it.rem == 0) return fail("X display \"" + name + "\" has no screen " + std::to_string(screenNumber));
+  if (it.rem == 0) {
+    return fail("X display \"" + name + "\" has no screen " + std::to_string(screenNumber));
+  }
 
   const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(conn.get(), &xcb_test_id);
   if (xtest == nullptr || !xtest->present) {
@@ -456,7 +461,9 @@ std::vector<WindowId> X11Desktop::ChildWindows(WindowId parent) {
   // Depth first, parents before children, topmost sibling first.
   std::vector<xcb_window_t> stack;
   auto pushChildren = [&](xcb_window_t w) {
-    if (auto t = s_->QueryTree(w)) stack.insert(stack.end(), t->children.begin(), t->children.end());
+    if (auto t = s_->QueryTree(w)) {
+      stack.insert(stack.end(), t->children.begin(), t->children.end());
+    }
   };
   pushChildren(p);
   while (!stack.empty()) {
@@ -638,9 +645,9 @@ bool X11Desktop::SetTopmost(WindowId w, bool topmost) {
   if (!x11::IsRealWindow(w) || !IsWindow(w)) return false;
   const xcb_window_t x = x11::XidOf(w);
   if (s_->WindowManagerRunning()) {
-    return s_->SendRootMessage(
-        x, s_->atoms.netWmState,
-        {topmost ? kNetWmStateAdd : kNetWmStateRemove, s_->atoms.netWmStateAbove, 0, kSourcePager, 0});
+    const uint32_t action = topmost ? kNetWmStateAdd : kNetWmStateRemove;
+    return s_->SendRootMessage(x, s_->atoms.netWmState,
+                               {action, s_->atoms.netWmStateAbove, 0, kSourcePager, 0});
   }
   // Without a manager nothing keeps a window on top; raising is the most
   // that can be done.
@@ -761,10 +768,13 @@ bool X11Desktop::ButtonsSwapped() {
 uint32_t X11Desktop::TickCount() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-  return static_cast<uint32_t>(ms);
+  const uint64_t ms =
+      static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+  return static_cast<uint32_t>(ms);  // wraps every 49.7 days, as callers expect
 }
 
-void X11Desktop::SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void X11Desktop::SleepMs(uint32_t ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 }  // namespace vz

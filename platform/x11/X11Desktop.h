@@ -23,10 +23,18 @@ struct X11DesktopOptions {
 //
 // Windows are client windows (the ones carrying WM_STATE), never window
 // manager frames; Z order, activation and "always on top" go through the
-// EWMH properties when a window manager offers them. A top-level window of
-// a Chromium-family browser has one synthetic child of class
-// "Chrome_RenderWidgetHostHWND" that stands for its client area (the page
-// in app mode; page plus tab strip and toolbar in a normal window).
+// EWMH properties when a window manager offers them.
+//
+// Browser page area: Chromium on X11 draws its page straight into its
+// top-level window, with no child window. Each top-level window of a
+// Chromium-family browser therefore gets one synthetic child of class
+// "Chrome_RenderWidgetHostHWND" whose rectangle is the browser's client
+// area. In app mode (--app=URL) that is exactly the page. In a normal
+// browser window the client area also holds Chromium's own tab strip,
+// toolbar and 4-pixel borders (the page started at (4, 87) of the client
+// when measured), so there the rectangle is larger than the page. The
+// synthetic handle answers every query (Parent is the browser; it exists
+// while the browser window does).
 //
 // Owns its connection and, while capturing through MIT-SHM, one shared
 // memory segment; both go with the object. One thread at a time.

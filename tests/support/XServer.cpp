@@ -60,7 +60,9 @@ std::unique_ptr<XServer> XServer::Start(const Options& options, std::string* err
   close(fds[1]);
   const std::string number = s->xvfb_ ? ReadDisplayNumber(fds[0], 15000) : "";
   close(fds[0]);
-  if (number.empty()) return fail("Xvfb did not start (see " + (s->Folder() / "xvfb.log").string() + ")");
+  if (number.empty()) {
+    return fail("Xvfb did not start (see " + (s->Folder() / "xvfb.log").string() + ")");
+  }
   s->display_ = ":" + number;
 
   int screenNumber = 0;
@@ -115,9 +117,9 @@ std::unique_ptr<ChildProcess> XServer::Launch(const std::vector<std::string>& ar
 }
 
 xcb_atom_t XServer::Atom(const char* name) {
+  xcb_connection_t* c = Connection();
   XcbPtr<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
-      Connection(), xcb_intern_atom(Connection(), 0, static_cast<uint16_t>(std::strlen(name)), name),
-      nullptr));
+      c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
   return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
