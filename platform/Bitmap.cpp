@@ -6,20 +6,24 @@
 namespace vz {
 
 Bitmap::Bitmap(int width, int height) {
-  if (width <= 0 || height <= 0) return;
-  if (static_cast<int64_t>(width) * height > kMaxPixels) return;
-  width_ = width;
-  height_ = height;
-  stride_ = width * kBytesPerPixel;
-  data_.assign(static_cast<size_t>(stride_) * height, 0);
+  *this = WithoutClearing(width, height);
+  if (data_) std::memset(data_.get(), 0, static_cast<size_t>(stride_) * height_);
+}
+
+Bitmap Bitmap::WithoutClearing(int width, int height) {
+  Bitmap b;
+  if (width <= 0 || height <= 0) return b;
+  if (static_cast<int64_t>(width) * height > kMaxPixels) return b;
+  b.width_ = width;
+  b.height_ = height;
+  b.stride_ = width * kBytesPerPixel;
+  b.data_ = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(b.stride_) * height);
+  return b;
 }
 
 Bitmap Bitmap::Clone() const {
-  Bitmap copy;
-  copy.width_ = width_;
-  copy.height_ = height_;
-  copy.stride_ = stride_;
-  copy.data_ = data_;
+  Bitmap copy = WithoutClearing(width_, height_);
+  if (data_) std::memcpy(copy.data_.get(), data_.get(), static_cast<size_t>(stride_) * height_);
   return copy;
 }
 

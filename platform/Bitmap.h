@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/Colour.h"
 #include "platform/Geometry.h"
@@ -30,6 +30,10 @@ class Bitmap {
   // A black picture of the given size; empty when either side is not
   // positive or the picture would exceed kMaxPixels.
   Bitmap(int width, int height);
+  // The same size rules, but the pixels are left unset: for producers such
+  // as a screen capture that write every byte of every row themselves and
+  // would otherwise pay for clearing a picture they overwrite at once.
+  static Bitmap WithoutClearing(int width, int height);
 
   Bitmap(Bitmap&&) noexcept = default;
   Bitmap& operator=(Bitmap&&) noexcept = default;
@@ -45,10 +49,10 @@ class Bitmap {
   Size Dimensions() const { return {width_, height_}; }
 
   // Row y, 0 at the top. y must be in [0, Height()).
-  uint8_t* Row(int y) { return data_.data() + static_cast<size_t>(y) * stride_; }
-  const uint8_t* Row(int y) const { return data_.data() + static_cast<size_t>(y) * stride_; }
-  uint8_t* Data() { return data_.data(); }
-  const uint8_t* Data() const { return data_.data(); }
+  uint8_t* Row(int y) { return data_.get() + static_cast<size_t>(y) * stride_; }
+  const uint8_t* Row(int y) const { return data_.get() + static_cast<size_t>(y) * stride_; }
+  uint8_t* Data() { return data_.get(); }
+  const uint8_t* Data() const { return data_.get(); }
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   // Pixels outside the picture read as black and ignore writes.
@@ -63,7 +67,7 @@ class Bitmap {
   int width_ = 0;
   int height_ = 0;
   int stride_ = 0;
-  std::vector<uint8_t> data_;
+  std::unique_ptr<uint8_t[]> data_;
 };
 
 }  // namespace vz

@@ -1,5 +1,9 @@
 #include "platform/x11/PixelFormat.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <bit>
 #include <cstring>
 
@@ -43,6 +47,26 @@ uint8_t Channel(uint32_t pixel, uint32_t mask) {
   return static_cast<uint8_t>((v * 255 + max / 2) / max);
 }
 
+// Copies `count` 32-bit pixels and clears each top byte, which may carry
+// padding or alpha; Bitmap wants it 0. Sixteen bytes at a time where the
+// processor allows it: this loop is most of our share of a capture.
+void MaskTopBytes(const uint8_t* in, uint8_t* out, int count) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
+  for (; x + 4 <= count; x += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + static_cast<size_t>(x) * 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<size_t>(x) * 4), _mm_and_si128(v, mask));
+  }
+#endif
+  for (; x < count; ++x) {
+    uint32_t v;
+    std::memcpy(&v, in + static_cast<size_t>(x) * 4, 4);
+    v &= 0x00FFFFFFu;
+    std::memcpy(out + static_cast<size_t>(x) * 4, &v, 4);
+  }
+}
+
 }  // namespace
 
 bool CopyToBitmap(const PixelFormat& format, const uint8_t* src, size_t srcBytes, int width,
@@ -56,13 +80,7 @@ bool CopyToBitmap(const PixelFormat& format, const uint8_t* src, size_t srcBytes
     for (int y = 0; y < height; ++y) {
       const uint8_t* in = src + stride * y;
       uint8_t* out = dst.Row(dy + y) + static_cast<size_t>(dx) * 4;
-      // One pass: the top byte may carry padding or alpha; Bitmap wants it 0.
-      for (int x = 0; x < width; ++x) {
-        uint32_t v;
-        std::memcpy(&v, in + static_cast<size_t>(x) * 4, 4);
-        v &= 0x00FFFFFFu;
-        std::memcpy(out + static_cast<size_t>(x) * 4, &v, 4);
-      }
+      MaskTopBytes(in, out, width);
     }
     return true;
   }

@@ -23,19 +23,22 @@ ScreenCapture::ScreenCapture(xcb_connection_t* c, xcb_window_t root, const Pixel
 
 Bitmap ScreenCapture::Capture(const Rect& r, Size screen) {
   if (r.IsEmpty()) return Bitmap();
-  Bitmap out(r.Width(), r.Height());
-  if (out.IsEmpty()) return out;
-
   // Only the on-screen part is asked for: GetImage fails as a whole on a
   // rectangle that leaves the root window.
   const Rect part{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, screen.width),
                   std::min(r.bottom, screen.height)};
-  if (part.IsEmpty()) return out;
+  // A rectangle wholly on screen has every pixel written by the copy, so
+  // clearing it first would only cost a pass over the picture.
+  Bitmap out = part == r ? Bitmap::WithoutClearing(r.Width(), r.Height()) : Bitmap(r.Width(), r.Height());
+  if (out.IsEmpty() || part.IsEmpty()) return out;
   const int dx = part.left - r.left;
   const int dy = part.top - r.top;
 
   if (shmAvailable_ && CaptureShared(part, out, dx, dy)) return out;
-  CapturePlain(part, out, dx, dy);
+  if (!CapturePlain(part, out, dx, dy) && part == r) {
+    // Whatever the failed copy left unwritten must not leak stale memory.
+    out.Fill(0);
+  }
   return out;
 }
 
