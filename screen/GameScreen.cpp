@@ -1,15 +1,79 @@
 #include "screen/GameScreen.h"
 
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "image/Capture.h"
+#include "image/ImageSearch.h"
+#include "image/Toolkit.h"
+#include "input/Input.h"
+#include "platform/Settings.h"
 #include "platform/WindowHelpers.h"
 #include "screen/WindowDiscovery.h"
 
 namespace vz {
 
-GameScreen::GameScreen() { regions.fill(Rect{0, 10, 0, 10}); }
+namespace {
 
-GameScreen::~GameScreen() = default;
+// Used when no controller hands its switches over: AutoPlay is off.
+const PlayFlags& IdleFlags() {
+  static const PlayFlags idle;
+  return idle;
+}
+
+constexpr uint32_t kZoomResetDelayMs = 3000;
+constexpr int kPageWidth = 848;
+constexpr int kPageHeight = 600;
+constexpr int kHomeIconImage = 988;
+
+// One anchor picture of the locator: where it is tried and what it means.
+struct Anchor {
+  int image;
+  // Bit s set: tried at sweep step s (1..7).
+  unsigned steps;
+  int fuzzyPercent;  // 0: exact search
+  int tolerance;
+  Point originOffset;
+  int mode;  // -1: leaves the mode as it is
+};
+
+constexpr unsigned Steps(std::initializer_list<int> list) {
+  unsigned bits = 0;
+  for (int s : list) bits |= 1u << s;
+  return bits;
+}
+constexpr unsigned kEveryStep = Steps({1, 2, 3, 4, 5, 6, 7});
+
+// In the order they are tried; the first found decides.
+constexpr Anchor kAnchors[] = {
+    {218, Steps({2, 7}), 10, 35, {0, 0}, ModeCloseCross},
+    {219, Steps({2, 7}), 10, 35, {0, 0}, ModeCloseCross},
+    {217, Steps({3, 7}), 10, 45, {673, 17}, ModeBoard},
+    {212, Steps({2, 4, 6, 7}), 5, 25, {0, 0}, ModeWoodCorner},
+    {157, kEveryStep, 0, 35, {0, 0}, ModeBoard},
+    {170, kEveryStep, 0, 25, {-248, -202}, -1},
+    {202, Steps({2, 7}), 5, 25, {0, 0}, ModeResults},
+};
+
+Rect Around(Point c, int left, int top, int right, int bottom) {
+  return Rect{c.x + left, c.y + top, c.x + right, c.y + bottom};
+}
+
+constexpr Colour kWhite = MakeColour(255, 255, 255);
+constexpr Colour kBlack = MakeColour(0, 0, 0);
+constexpr Colour kTileInk = MakeColour(71, 46, 14);
+constexpr int kGoldMarkerImage = 209;
+
+}  // namespace
+
+GameScreen::GameScreen(const PlayFlags* playFlags, const GlyphTable& table)
+    : flags(playFlags ? playFlags : &IdleFlags()), recog(table) {
+  regions.fill(kUnsetRegion);
+}
+
+GameScreen::~GameScreen() { WindowSnapshot() = Bitmap(); }
 
 bool GameScreen::ChooseGameWindow() {
   Desktop& d = ActiveDesktop();
@@ -49,5 +113,293 @@ bool GameScreen::ChooseGameWindow() {
   }
   return true;
 }
+
+bool GameScreen::Locate() {
+  // A held button means the user is dragging or clicking: take no picture
+  // and send no keys.
+  if (IsMouseButtonDown(false)) return located;
+
+  Desktop& d = ActiveDesktop();
+  if (!ChooseGameWindow()) {
+    resizedBrowser = kNoWindow;
+    homeIconFound = false;
+    located = false;
+    origin = Point{0, 0};
+    return false;
+  }
+
+  windowRect = d.WindowRect(gameWindow).value_or(Rect{});
+  if (windowRect.Width() != previousWindowRect.Width() || windowRect.Height() != previousWindowRect.Height()) {
+    located = false;
+  }
+  previousWindowRect = windowRect;
+
+  if (gameWindow != lastWindow) {
+    resizedBrowser = kNoWindow;
+    homeIconFound = false;
+    located = false;
+    zoomResetPending = true;
+    windowSeenTime = d.TickCount();
+  }
+
+  ResetZoomOrResizePage();
+  lastWindow = gameWindow;
+
+  if (++sweepStep >= 7) sweepStep = 1;
+
+  const int w = windowRect.Width();
+  const int h = windowRect.Height();
+  SnapshotWindow(gameWindow, WindowSnapshot());
+  // Every search below sets its own tolerance; this puts it back on exit.
+  ScopedMatchTolerance resting(kRestingMatchTolerance);
+  return LocateInSnapshot(w, h);
+}
+
+void GameScreen::ResetZoomOrResizePage() {
+  Desktop& d = ActiveDesktop();
+  const bool playing = flags->playing.load();
+  if (zoomResetPending && d.ForegroundWindow() == gameWindow &&
+      d.TickCount() - windowSeenTime >= kZoomResetDelayMs && !playing) {
+    zoomResetPending = false;
+    const std::string cls = d.ClassName(gameWindow).value_or("");
+    if (IsBrowserWindowClass(cls)) {
+      SendKeyEvent(kVkControl, false);
+      SendKeyEvent(kVk0, false);
+      SendKeyEvent(kVk0, true);
+      SendKeyEvent(kVkControl, true);
+    }
+    return;
+  }
+
+  if (!homeIconFound || !d.IsWindow(gameWindow) || playing) return;
+  if (!IsChromeWindowClass(d.ClassName(gameWindow).value_or(""))) return;
+  const WindowId page = FindChildWindowByClass(gameWindow, {"Chrome_RenderWidgetHostHWND"}, {}, false);
+  if (page == kNoWindow) return;
+  resizedBrowser = gameWindow;
+  const std::optional<Rect> p = d.WindowRect(page);
+  const std::optional<Rect> win = d.WindowRect(gameWindow);
+  if (!p || !win) return;
+  const int width = win->Width() - p->Width() + kPageWidth;
+  if (p->Height() != kPageHeight) {
+    d.ResizeWindow(gameWindow, width - 5, win->Height() - p->Height() + kPageHeight);
+  } else if (p->Width() > kPageWidth) {
+    d.ResizeWindow(gameWindow, width - 5, win->Height());
+  } else if (p->Width() < kPageWidth) {
+    d.ResizeWindow(gameWindow, width, win->Height());
+  }
+}
+
+bool GameScreen::FindIn(const Rect& area, int resourceId, int tolerance, int fuzzyPercent, Point& found) {
+  SetMatchTolerance(tolerance);
+  const bool ok = fuzzyPercent > 0 ? FindImageInRegionFuzzy(gameWindow, resourceId, found, area, fuzzyPercent)
+                                   : FindImageInRegion(gameWindow, resourceId, found, area);
+  SetMatchTolerance(kRestingMatchTolerance);
+  return ok;
+}
+
+bool GameScreen::LocateInSnapshot(int w, int h) {
+  Rect area;
+  if (located && screenMode != ModePageHome && screenMode != ModePage) {
+    sweepStep = 7;
+    area = Around(anchorPoint, -25, -25, 25, 25);
+  } else {
+    switch (sweepStep) {
+      case 1: area = {0, 0, w / 2, h / 2}; break;
+      case 2: area = {w / 2, 0, w, h / 2}; break;
+      case 3: area = {0, h / 2, w / 2, h}; break;
+      case 4: area = {w / 2, h / 2, w, h}; break;
+      case 5: area = {w / 2 - 30, 0, w / 2 + 30, h}; break;
+      default: area = {0, h / 2 - 30, w, h / 2 + 30}; break;
+    }
+  }
+
+  Point home;
+  homeIconFound = FindIn(Rect{w - 60, 70, w, 375}, kHomeIconImage, 45, 15, home);
+  if (homeIconFound) homeIconPoint = home;
+
+  for (const Anchor& a : kAnchors) {
+    if (!(a.steps & (1u << sweepStep))) continue;
+    Point found;
+    if (!FindIn(area, a.image, a.tolerance, a.fuzzyPercent, found)) continue;
+    anchorPoint = found;
+    origin = Point{found.x + a.originOffset.x, found.y + a.originOffset.y};
+    LayoutRegions();
+    if (a.mode >= 0) screenMode = a.mode;
+    located = true;
+    return true;
+  }
+
+  if (resizedBrowser != kNoWindow && ActiveDesktop().IsWindow(resizedBrowser)) {
+    origin = homeIconPoint;
+    LayoutRegions();
+    screenMode = homeIconFound ? ModePageHome : ModePage;
+    located = true;
+    return true;
+  }
+  origin = Point{0, 0};
+  located = false;
+  return false;
+}
+
+void GameScreen::LayoutRegions() {
+  regions.fill(kUnsetRegion);
+  const Point o = origin;
+  regions[6] = Around(o, -21, 481, 151, 533);
+  regions[7] = Around(o, -228, 137, -59, 183);
+  regions[8] = Around(o, -553, 290, -235, 511);
+  regions[9] = Around(o, -609, -60, -183, 183);
+  regions[10] = Around(o, -275, 317, -106, 364);
+  regions[11] = Around(o, -337, 172, -195, 218);
+  regions[12] = Around(o, 145, 61, 232, 88);
+  regions[13] = Around(o, 103, -6, 273, 25);
+  regions[14] = Around(o, -70, -29, 138, 66);
+  regions[15] = Around(o, -31, -328, 39, -278);
+  regions[17] = Around(o, -388, 3, -253, 50);
+  regions[18] = Around(o, -195, 2, -106, 18);
+  regions[19] = Around(o, -388, 3, -253, 50);
+  regions[20] = Around(o, 289, 39, 302, 68);
+}
+
+bool GameScreen::IsLocated() const { return gameWindow != kNoWindow && origin.x != 0 && origin.y != 0; }
+
+bool GameScreen::HasGameWindow() const { return gameWindow != kNoWindow; }
+
+bool GameScreen::IsGameForeground() const {
+  return IsLocated() && ActiveDesktop().ForegroundWindow() == gameWindow;
+}
+
+void GameScreen::BringGameToFront() {
+  if (gameWindow != kNoWindow) ActiveDesktop().SetForegroundWindow(gameWindow);
+}
+
+Rect GameScreen::Region(int position) const {
+  if (position < 0 || position >= kRegionCount) return kUnsetRegion;
+  return regions[static_cast<size_t>(position)];
+}
+
+bool GameScreen::FindPair(int position, int first, int second, int tolerance, int fuzzyPercent, Point& found) {
+  const Rect area = regions[static_cast<size_t>(position)];
+  return FindIn(area, first, tolerance, fuzzyPercent, found) || FindIn(area, second, tolerance, fuzzyPercent, found);
+}
+
+ScreenState GameScreen::ReadScreenState() {
+  if (!Locate()) return BlankScreenState();
+  if (IsMouseButtonDown(false)) return keptState;
+
+  ScreenState state = BlankScreenState();
+  auto mark = [&state](int position, bool present) {
+    if (present) state[static_cast<size_t>(position)] = 'X';
+  };
+  Point found;
+  switch (screenMode) {
+    case ModeResults:
+      mark(6, FindPair(6, 203, 204, 25, 0, found));
+      regions[14] = regions[10];
+      mark(14, FindPair(14, 215, 216, 25, 0, found));
+      break;
+    case ModeBoard:
+      ReadBoard(state);
+      break;
+    case ModePage:
+      if (FindPair(8, 987, 986, 55, 20, found)) {
+        mark(8, true);
+        regions[8] = Around(found, -70, -15, 70, 15);
+        elementPictures[8] = CTransBmp();
+      }
+      if (FindPair(9, 991, 992, 55, 20, found)) {
+        mark(9, true);
+        // CONTINUE GAME sits left of the button's middle.
+        regions[9] = Around(found, -90, -15, 50, 15);
+        elementPictures[9] = CTransBmp();
+      } else if (FindPair(9, 989, 990, 55, 20, found)) {
+        mark(9, true);
+        regions[9] = Around(found, -70, -15, 70, 15);
+        elementPictures[9] = CTransBmp();
+      }
+      break;
+    case ModeCloseCross:
+      mark(7, FindPair(7, 220, 221, 55, 20, found));
+      break;
+    case ModeWoodCorner:
+      mark(11, FindPair(11, 213, 214, 25, 0, found));
+      break;
+    default:
+      break;
+  }
+
+  for (int i = 0; i < kRegionCount; ++i) {
+    CTransBmp& slot = elementPictures[static_cast<size_t>(i)];
+    if (state[static_cast<size_t>(i)] != 'X' || !slot.IsEmpty()) continue;
+    Bitmap picture;
+    CaptureRegion(gameWindow, regions[static_cast<size_t>(i)], picture);
+    slot.Attach(std::move(picture));
+  }
+  keptState = state;
+  return state;
+}
+
+void GameScreen::ReadBoard(ScreenState& state) {
+  for (int i = 0; i < kTileCount; ++i) {
+    const int cx = origin.x - 569 + 106 * i;
+    regions[static_cast<size_t>(i)] = Rect{cx - 56, origin.y - 92, cx, origin.y - 62};
+    recog.Setup(gameWindow, kLetterFont);
+    const std::string text =
+        recog.ReadText(Rect{cx - 54, origin.y - 98, cx - 2, origin.y - 50}, kTileInk, kWhite, false, 10, 1, true, false);
+    const size_t letter = text.find_first_not_of('.');
+    if (letter != std::string::npos) state[static_cast<size_t>(i)] = text[letter];
+  }
+  Point found;
+  const bool finished = FindPair(17, 188, 189, 25, 0, found);
+  if (finished) state[17] = 'X';
+  if (!finished && FindPair(19, 183, 184, 50, 0, found)) state[19] = 'X';
+  if (FindPair(18, 185, 186, 25, 0, found)) state[18] = 'X';
+  if (CountColourInRegion(gameWindow, kWhite, regions[15], 10) > 250) state[15] = 'X';
+  goldMarkerCount = ProgramSettings().goldwordsonly ? CountGoldMarkers() : 0;
+}
+
+int GameScreen::CountGoldMarkers() {
+  Bitmap scratch;
+  CaptureRegion(gameWindow, Around(origin, -698, -377, 60, -250), scratch);
+  ScopedMatchTolerance tolerance(25);
+  // Each marker found is outlined so the next search finds the next one. A
+  // marker whose outline does not spoil the match would be found again at
+  // the same place; counting stops there instead of looping for ever.
+  std::set<std::pair<int, int>> seen;
+  int count = 0;
+  Point at;
+  while (FindResourceImage(scratch, kGoldMarkerImage, at)) {
+    if (!seen.insert({at.x, at.y}).second) break;
+    ++count;
+    MarkRectInBitmap(scratch, Rect{at.x - 1, at.y - 1, at.x + 1, at.y + 1});
+  }
+  return count;
+}
+
+bool GameScreen::ClickRegions(const ActionList& actions) {
+  if (!IsLocated() || IsMouseButtonDown(false)) return true;
+  for (const int32_t p : actions) {
+    const bool singleWord = flags->singleWord.load();
+    if (!flags->playing.load()) break;
+    if (p == kPlayAgainPosition && !ProgramSettings().AlwaysPlayAgain) {
+      if (!singleWord) break;
+    } else if (!singleWord && !IsGameForeground()) {
+      break;
+    }
+    if (p < 0 || p >= kRegionCount) continue;
+    if (p == kPlayAgainPosition && !singleWord) WaitPumping(2000);
+    ClickInRect(gameWindow, regions[static_cast<size_t>(p)], 0, true, false, 20, 0, 8);
+    if (p == kWordFinishedPosition && !singleWord) WaitPumping(600);
+  }
+  return true;
+}
+
+int GameScreen::ReadNumber(const Rect& field) {
+  recog.Setup(gameWindow, kDigitFont);
+  return TextRecog::ParseNumber(recog.ReadText(field, kWhite, kBlack, false, 25, 1, true, false));
+}
+
+int GameScreen::ReadScore() { return ReadNumber(Around(origin, -184, -169, -107, -151)); }
+
+int GameScreen::ReadTokens() { return ReadNumber(Around(origin, -181, -147, -108, -124)); }
 
 }  // namespace vz
