@@ -51,6 +51,9 @@ struct ScoreCase {
   int score;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.name; }
+
 class ScoreTest : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(ScoreTest, MatchesExpectedPercentage) {

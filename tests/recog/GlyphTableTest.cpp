@@ -61,6 +61,9 @@ struct BadTable {
   std::vector<int32_t> entries;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BadTable& c, std::ostream* os) { *os << c.name; }
+
 class BadTableTest : public ::testing::TestWithParam<BadTable> {};
 
 TEST_P(BadTableTest, IsRefused) { EXPECT_FALSE(GlyphTable::FromEntries(GetParam().entries).has_value()); }

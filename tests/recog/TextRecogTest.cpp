@@ -100,6 +100,9 @@ struct ClassifyCase {
   char expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ClassifyCase& c, std::ostream* os) { *os << c.name; }
+
 class ClassifyTest : public ::testing::TestWithParam<ClassifyCase> {};
 
 TEST_P(ClassifyTest, GivesTheBestRecordAboveThreshold) {
@@ -208,6 +211,9 @@ struct LineCase {
   std::string expected;
   int step = 1;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadLineTest : public ::testing::TestWithParam<LineCase> {};
 
