@@ -1,0 +1,295 @@
+#include "app/BotCycle.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/StatusText.h"
+#include "input/Input.h"
+#include "platform/Desktop.h"
+#include "platform/WindowHelpers.h"
+
+namespace vz {
+
+namespace {
+
+constexpr uint32_t kWatchMs = 500;
+constexpr uint32_t kFirstPlayTickMs = 500;
+constexpr uint32_t kClockTickMs = 1000;
+constexpr uint32_t kClockPermissionMs = 60000;
+constexpr uint32_t kKeepInFrontMs = 500;
+constexpr uint32_t kForegroundGraceMs = 3000;
+constexpr uint32_t kFinderPollMs = 20;
+constexpr int kTickFactor = 250;
+// The first tick after a finder wait comes a little later than a normal one.
+constexpr int kAfterFinderFactor = 301;
+constexpr int kCursorLiftPixels = 25;
+constexpr int kNeverStop = 6;
+
+bool ShowsResults(const ScreenState& state) {
+  return state.size() > kPlayAgainPosition && state[kPlayAgainPosition] == 'X';
+}
+
+}  // namespace
+
+BotCycle::BotCycle(CycleHost& host, CycleGame& game, Engine& engine, const DictionaryStore& store,
+                   Settings& settings, RunOptions options, WallClock wallClock)
+    : host_(host),
+      game_(game),
+      engine_(engine),
+      store_(store),
+      settings_(settings),
+      options_(options),
+      wallClock_(wallClock ? std::move(wallClock) : WallClock([] { return std::chrono::system_clock::now(); })) {}
+
+void BotCycle::Start() {
+  clockShown_ = false;
+  stepReady_ = true;
+  host_.SetStatusText(kPaneGames, stats_.GamesText());
+  host_.SetTimer(kTimerWatch, kWatchMs);
+  host_.SetTimer(kTimerClockPermission, kClockPermissionMs);
+  if (options_.minutes > 0) {
+    host_.SetTimer(kTimerRunLimit, static_cast<uint32_t>(options_.minutes) * 60000u);
+  }
+}
+
+bool BotCycle::OnTimer(int id) {
+  switch (id) {
+    case kTimerWatch: WatchTick(); return true;
+    case kTimerPlayTick: PlayTick(); return true;
+    case kTimerPlayTimeLimit: PlayTimeLimitReached(); return true;
+    case kTimerElapsedClock: ElapsedClockTick(); return true;
+    case kTimerClockPermission:
+      host_.KillTimer(kTimerClockPermission);
+      clockShown_ = true;
+      return true;
+    case kTimerKeepInFront: KeepInFront(); return true;
+    case kTimerHintFinderWait: HintFinderWait(); return true;
+    case kTimerPlayFinderWait: PlayFinderWait(); return true;
+    case kTimerRunLimit: RunLimitReached(); return true;
+    default: return false;
+  }
+}
+
+bool BotCycle::BugReportWindowOpen() {
+  Desktop& desktop = ActiveDesktop();
+  for (WindowId w : desktop.TopLevelWindows()) {
+    if (desktop.ClassName(w) == "libBRDlg" && desktop.Title(w) == "Send Bug Report") return true;
+  }
+  return false;
+}
+
+void BotCycle::WatchTick() {
+  host_.KillTimer(kTimerWatch);
+  if (!BugReportWindowOpen()) {
+    if (game_.IsLocated() || game_.Locate()) {
+      if (options_.autoplay && !autoplayStarted_) {
+        autoplayStarted_ = true;
+        if (!playing()) ToggleAutoPlay();
+      }
+      MonitorStep();
+    } else if (!store_.dictionaryLoaded.load()) {
+      MonitorStep();
+    } else if (!game_.HasGameWindow()) {
+      host_.SetStatusText(kPaneStatus, kGameNotFoundText);
+    } else if (!game_.IsLocated()) {
+      host_.SetStatusText(kPaneStatus, SearchStatusText(game_.ZoomResetPending()));
+    }
+  }
+  // The status line may have ended the run; a closing window watches no more.
+  if (!exitRequested_) host_.SetTimer(kTimerWatch, kWatchMs);
+}
+
+ActionList BotCycle::Decide(const ScreenState& state) {
+  engine_.SetGoldMarkerCount(game_.GoldMarkerCount());
+  return engine_.Decide(state);
+}
+
+void BotCycle::MonitorStep() {
+  if (!playing()) {
+    const ScreenState state = game_.ReadScreenState();
+    UpdateStatistics(state);
+    host_.ShowState(state);
+    if (settings_.AlwaysHint) host_.ShowActions(Decide(state));
+  }
+  host_.SetStatusText(kPaneStatus, MonitorStatusText(store_.dictionaryMissing.load(), engine_.finderBusy.load(),
+                                                     store_.dictionaryLoaded.load(), playing()));
+}
+
+uint32_t BotCycle::PlayTickMs(int factor) const {
+  // A hand-edited PlaySpeed outside 1..10 still gives a sane tick.
+  const int speed = std::clamp(settings_.PlaySpeed, 1, 10);
+  return static_cast<uint32_t>(speed * factor);
+}
+
+void BotCycle::PlayTick() {
+  host_.KillTimer(kTimerPlayTick);
+  if (stepReady_) PlayStep();
+  if (!game_.HasGameWindow() && playing()) ToggleAutoPlay();
+
+  const bool held = IsMouseButtonDown(false) && playing();
+  const Point cursor = ActiveDesktop().CursorPos();
+  if (mouseHold_.Update(held, cursor, ActiveDesktop().TickCount()) && !host_.IsOverAutoPlayButton(cursor)) {
+    ToggleAutoPlay();
+  }
+  if (playing()) host_.SetTimer(kTimerPlayTick, PlayTickMs(kTickFactor));
+}
+
+void BotCycle::PlayStep() {
+  state_ = game_.ReadScreenState();
+  UpdateStatistics(state_);
+  host_.ShowState(state_);
+  if (!playing()) return;  // the run just ended on its games limit
+  if (!settings_.AlwaysPlayAgain && ShowsResults(state_)) {
+    ToggleAutoPlay();
+    return;
+  }
+  stepReady_ = false;
+  const ActionList actions = Decide(state_);
+  if (engine_.finderBusy.load()) {
+    host_.SetTimer(kTimerPlayFinderWait, kFinderPollMs);
+    return;
+  }
+  stepReady_ = game_.ClickRegions(actions);
+  if (stopWhenDone_ && engine_.stepDone.load() && playing()) ToggleAutoPlay();
+}
+
+void BotCycle::PlayFinderWait() {
+  if (engine_.finderBusy.load()) return;
+  host_.KillTimer(kTimerPlayFinderWait);
+  game_.ReadScreenState();
+  stepReady_ = true;
+  if (playing()) host_.SetTimer(kTimerPlayTick, PlayTickMs(kAfterFinderFactor));
+}
+
+void BotCycle::HintFinderWait() {
+  if (engine_.finderBusy.load()) return;
+  host_.KillTimer(kTimerHintFinderWait);
+  game_.ReadScreenState();
+}
+
+void BotCycle::ToggleAutoPlay() {
+  if (!playing() && !game_.Locate()) return;
+  const bool on = !playing();
+  flags_.playing.store(on);
+
+  if (on) {
+    if (!singleWord()) {
+      const Point p = ActiveDesktop().CursorPos();
+      MoveCursorTo(p.x, p.y - kCursorLiftPixels);
+    }
+  } else {
+    flags_.singleWord.store(false);
+    stopWhenDone_ = false;
+    engine_.stepDone.store(false);
+  }
+
+  if (on) {
+    host_.SetTimer(kTimerPlayTick, kFirstPlayTickMs);
+    ArmPlayTimeLimit();
+    startTime_ = wallClock_();
+    host_.SetTimer(kTimerElapsedClock, kClockTickMs);
+  } else {
+    host_.KillTimer(kTimerPlayTick);
+    host_.KillTimer(kTimerPlayTimeLimit);
+    host_.KillTimer(kTimerElapsedClock);
+  }
+  if (settings_.PlayTime < kNeverStop) settings_.AlwaysPlayAgain = true;
+
+  if (on) {
+    if (!game_.IsGameForeground()) game_.BringGameToFront();
+    host_.SetTimer(kTimerKeepInFront, kKeepInFrontMs);
+  } else {
+    host_.KillTimer(kTimerKeepInFront);
+  }
+  host_.UpdateAutoPlayButton(on);
+}
+
+void BotCycle::PlayHint() {
+  if (!game_.IsLocated() || playing() || !stepReady_) return;
+  stopWhenDone_ = true;
+  flags_.singleWord.store(true);
+  ToggleAutoPlay();
+  // A failed start must not leave the next normal run in single-word mode.
+  if (!playing()) {
+    stopWhenDone_ = false;
+    flags_.singleWord.store(false);
+  }
+}
+
+void BotCycle::ShowHint() {
+  if (!game_.IsLocated() || playing() || !stepReady_) return;
+  state_ = game_.ReadScreenState();
+  host_.ShowState(state_);
+  UpdateStatistics(state_);
+  const ActionList actions = Decide(state_);
+  if (engine_.finderBusy.load()) {
+    host_.SetTimer(kTimerHintFinderWait, kFinderPollMs);
+  } else {
+    host_.ShowActions(actions);
+  }
+}
+
+void BotCycle::ArmPlayTimeLimit() {
+  static constexpr uint32_t kLimitMs[] = {3600000, 7200000, 14400000, 28800000, 57600000, 86400000};
+  const int playTime = settings_.PlayTime;
+  if (playTime >= 0 && playTime < kNeverStop) {
+    host_.SetTimer(kTimerPlayTimeLimit, kLimitMs[playTime]);
+  } else if (playTime == kNeverStop) {
+    host_.KillTimer(kTimerPlayTimeLimit);
+  }
+}
+
+void BotCycle::PlayTimeLimitReached() {
+  host_.KillTimer(kTimerPlayTimeLimit);
+  // In memory only: the next results screen ends AutoPlay.
+  settings_.AlwaysPlayAgain = false;
+}
+
+void BotCycle::KeepInFront() {
+  host_.KillTimer(kTimerKeepInFront);
+  if (!game_.IsGameForeground() && !IsMouseButtonDown(false)) {
+    if (!foregroundGrace_) {
+      foregroundGrace_ = true;
+      host_.SetTimer(kTimerKeepInFront, kForegroundGraceMs);
+      return;
+    }
+    game_.BringGameToFront();
+    foregroundGrace_ = false;
+  }
+  host_.SetTimer(kTimerKeepInFront, kKeepInFrontMs);
+}
+
+void BotCycle::ElapsedClockTick() {
+  if (!clockShown_) return;
+  const auto span = wallClock_() - startTime_;
+  host_.SetStatusText(kPaneElapsed, ElapsedText(std::chrono::duration_cast<std::chrono::seconds>(span).count()));
+}
+
+void BotCycle::UpdateStatistics(const ScreenState& state) {
+  const bool counted = stats_.Update(
+      state, game_.IsGameForeground(), [this] { return game_.ReadScore(); }, [this] { return game_.ReadTokens(); });
+  if (!counted) return;
+  host_.SetStatusText(kPaneGames, stats_.GamesText());
+  host_.SetStatusText(kPaneScores, stats_.ScoresText());
+  if (options_.games > 0 && stats_.gamesPlayed() >= options_.games) EndRun();
+}
+
+void BotCycle::RunLimitReached() {
+  host_.KillTimer(kTimerRunLimit);
+  EndRun();
+}
+
+void BotCycle::EndRun() {
+  if (exitRequested_) return;
+  exitRequested_ = true;
+  if (playing()) ToggleAutoPlay();
+  host_.KillTimer(kTimerWatch);
+  host_.RequestExit();
+}
+
+std::string BotCycle::SummaryLine() const {
+  return stats_.GamesText() + ", HiScore: " + std::to_string(stats_.hiScore()) +
+         ", Tokens: " + std::to_string(stats_.tokens());
+}
+
+}  // namespace vz

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vz {
+
+// The status line (pane 0) while the game is located: the first text that
+// applies of "Dictionary missing", "Loading dictionary...", "Thinking...",
+// "Playing..." and "Monitoring game...".
+std::string MonitorStatusText(bool dictionaryMissing, bool finderBusy, bool dictionaryLoaded, bool playing);
+
+// The status line while a game window shows but its game area is not
+// located; lower case while the window waits for its zoom reset.
+std::string SearchStatusText(bool zoomResetPending);
+
+inline constexpr const char* kGameNotFoundText = "Game Not Found";
+
+// The elapsed-time pane: "%H:%M:%S" of a span in whole seconds, hours
+// counted within the day as the date-time span type does; negative spans
+// (the wall clock set back) show as 00:00:00.
+std::string ElapsedText(int64_t seconds);
+
+}  // namespace vz
