@@ -1,0 +1,464 @@
+#include "app/ui/CBaseTemplateDlg.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <ctime>
+
+#include "app/ui/BitmapImage.h"
+#include "app/ui/DpiScaling.h"
+#include "app/ui/ZindyDisplay.h"
+#include "app/ui/contextList.h"
+#include "image/ResourceBitmap.h"
+#include "platform/CRand.h"
+#include "platform/ProgramFolder.h"
+
+namespace vz {
+
+namespace {
+
+constexpr int kAppIconId = 128;
+constexpr int kSoundIconIds[2] = {134, 133};
+constexpr const char* kOrderSection = "AUTO-PLAY";
+constexpr const char* kDictionaryHost = "https://www.dictionary.com";
+constexpr const char* kGameSiteHost = "https://www.tulo.com";
+
+QIcon IconFromResource(int id, int size = 0) {
+  const QImage image = ToQImage(LoadResourceBitmap(id));
+  if (image.isNull()) return QIcon();
+  QPixmap pixmap = QPixmap::fromImage(image);
+  if (size > 0) pixmap = pixmap.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return QIcon(pixmap);
+}
+
+void MoveBy(QWidget* w, int dy) { w->move(w->x(), w->y() + dy); }
+
+}  // namespace
+
+CBaseTemplateDlg::CBaseTemplateDlg(DialogOptions options, QWidget* parent)
+    : CSkinDialog(kSkinId, parent),
+      options_(std::move(options)),
+      settings_(*options_.settings),
+      config_(options_.settingsFile.empty() ? CConfig() : CConfig(options_.settingsFile)),
+      store_(options_.settings),
+      list_(new contextList(Client())),
+      engine_(std::make_unique<Engine>(*list_, store_, options_.settings)),
+      display_(new ZindyDisplay(options_.settings, Client())),
+      openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+  setObjectName(QStringLiteral("CBaseTemplateDlg"));
+  setWindowTitle(QStringLiteral("Vexle Zindy 8.9 - Tulo version"));
+  cycle_ = std::make_unique<BotCycle>(*this, game_, *engine_, store_, settings_, options_.run);
+  game_.Attach(std::make_unique<GameScreen>(&cycle_->Flags()));
+  display_->SetElementPictures(&game_.Screen()->ElementPictures());
+
+  alpha_ = new QPushButton(QStringLiteral("Alpha"), Client());
+  alpha_->setObjectName(QStringLiteral("button1017"));
+  length_ = new QPushButton(QStringLiteral("Length"), Client());
+  length_->setObjectName(QStringLiteral("button1018"));
+  random_ = new QPushButton(QStringLiteral("Random"), Client());
+  random_->setObjectName(QStringLiteral("button1019"));
+  for (QPushButton* b : {alpha_, length_, random_}) {
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFixedHeight(22);
+  }
+
+  connect(AutoPlayButton(), &QAbstractButton::clicked, this, [this] { cycle_->ToggleAutoPlay(); });
+  connect(ShowHintButton(), &QAbstractButton::clicked, this, [this] { cycle_->ShowHint(); });
+  connect(PlayHintButton(), &QAbstractButton::clicked, this, [this] { cycle_->PlayHint(); });
+  connect(CollapseButton(), &QAbstractButton::clicked, this, &CBaseTemplateDlg::OnCollapse);
+  connect(alpha_, &QPushButton::clicked, this, &CBaseTemplateDlg::OnAlpha);
+  connect(length_, &QPushButton::clicked, this, &CBaseTemplateDlg::OnLength);
+  connect(random_, &QPushButton::clicked, this, &CBaseTemplateDlg::OnRandom);
+  connect(list_, &contextList::itemDoubleClicked, this, [this] { cycle_->PlayHint(); });
+  connect(list_, &contextList::definitionRequested, this, &CBaseTemplateDlg::OnDefinition);
+  connect(list_, &contextList::removeRequested, this, &CBaseTemplateDlg::OnRemoveWord);
+
+  BuildMenus();
+  InitDialog();
+}
+
+CBaseTemplateDlg::~CBaseTemplateDlg() {
+  for (auto& [id, timer] : timers_) timer->stop();
+  if (tray_) tray_->hide();
+  // The finder may be waiting for the list right now: release it before
+  // the engine joins it.
+  StopFinderCalls();
+  cycle_.reset();
+  game_.Attach(nullptr);
+  engine_.reset();
+}
+
+void CBaseTemplateDlg::StopFinderCalls() { list_->StopWorkerCalls(); }
+
+void CBaseTemplateDlg::InitDialog() {
+  InitSkin();
+  appIcon_ = IconFromResource(kAppIconId);
+  if (!appIcon_.isNull()) setWindowIcon(appIcon_);
+  for (int i = 0; i < 2; ++i) soundIcons_[i] = IconFromResource(kSoundIconIds[i], 16);
+  list_->SetColumnWidth(contextList::kColumnWidth);
+  CRandSeed(static_cast<uint32_t>(std::time(nullptr)));
+
+  if (options_.settingsFile.empty()) {
+    LoadSettings();
+    if (options_.settings != &ProgramSettings()) settings_ = ProgramSettings();
+  } else {
+    LoadSettingsFrom(options_.settingsFile.string(), settings_);
+  }
+  ApplyWindowOrder(true);
+
+  if (options_.playStartupSound && settings_.PlaySoundOnStart2 && !settings_.SoundFile.empty()) {
+    sound_.Play(ResolveAgainstProgramFolder(settings_.SoundFile, ProgramFolder()));
+  }
+
+  if (settings_.RandList) {
+    random_->setText(QStringLiteral("- Random -"));
+  } else if (settings_.AlphaList) {
+    alpha_->setText(QStringLiteral("- Alpha -"));
+  } else if (settings_.LenList) {
+    length_->setText(QStringLiteral("- Length -"));
+  }
+
+  // The game screen must never take this window for the game.
+  game_.Screen()->SetMainWindow(static_cast<WindowId>(winId()));
+
+  tray_ = new QSystemTrayIcon(this);
+  tray_->setIcon(appIcon_.isNull() ? QIcon(QPixmap(16, 16)) : appIcon_);
+  tray_->setToolTip(QStringLiteral("Vexle Zindy"));
+  tray_->setContextMenu(trayMenu_);
+  connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+    if (why == QSystemTrayIcon::DoubleClick) RestoreFromTray();
+  });
+
+  LayOutControls();
+  int dpiSum = 192;
+  if (options_.dpiSum) {
+    dpiSum = *options_.dpiSum;
+  } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    dpiSum = static_cast<int>(screen->logicalDotsPerInchX() + screen->logicalDotsPerInchY());
+  }
+  ApplyDpiScaling(dpiSum);
+
+  cycle_->Start();
+}
+
+void CBaseTemplateDlg::BuildMenus() {
+  auto* bar = new QMenuBar(this);
+  bar->setObjectName(QStringLiteral("menu129"));
+  bar->setNativeMenuBar(false);
+  // The options dialog and the dictionary editor come later; the support
+  // library's pages are not part of this program.
+  QMenu* options = bar->addMenu(QStringLiteral("Options"));
+  options->addAction(QStringLiteral("Program options"));
+  options->addSeparator();
+  options->addAction(QStringLiteral("&Dictionary Editor"));
+  options->addSeparator();
+  options->addAction(QStringLiteral("Request a feature"));
+  QMenu* rooms = bar->addMenu(QStringLiteral("Rooms"));
+  connect(rooms->addAction(QStringLiteral("Tulo")), &QAction::triggered, this, &CBaseTemplateDlg::OnRoom);
+  QMenu* help = bar->addMenu(QStringLiteral("Help"));
+  connect(help->addAction(QStringLiteral("About Vexle Zindy")), &QAction::triggered, this,
+          &CBaseTemplateDlg::OnAbout);
+  help->addSeparator();
+  help->addAction(QStringLiteral("Website"));
+  help->addAction(QStringLiteral("Instructions"));
+  help->addSeparator();
+  connect(help->addAction(QStringLiteral("&Submit a bug report")), &QAction::triggered, this,
+          &CBaseTemplateDlg::OnBugReport);
+  SetMenuBar(bar);
+
+  // Menu 137, the tray icon's.
+  trayMenu_ = new QMenu(this);
+  trayMenu_->setObjectName(QStringLiteral("menu137"));
+  connect(trayMenu_->addAction(QStringLiteral("Restore")), &QAction::triggered, this,
+          &CBaseTemplateDlg::RestoreFromTray);
+  trayMenu_->addAction(QStringLiteral("Options"));
+  connect(trayMenu_->addAction(QStringLiteral("Exit")), &QAction::triggered, this,
+          &CBaseTemplateDlg::ExitProgram);
+}
+
+void CBaseTemplateDlg::LayOutControls() {
+  ShowHintButton()->setGeometry(8, 235, 101, 31);
+  PlayHintButton()->setGeometry(8, 268, 101, 31);
+  AutoPlayButton()->setGeometry(118, 235, 101, 31);
+  CollapseButton()->setGeometry(118, 268, 101, 31);
+  list_->setGeometry(8, 102, 211, 75);
+
+  // The order buttons form one strip directly above the list. The list's
+  // rectangle is taken with an exclusive right edge.
+  const QRect l = list_->geometry();
+  const int left = l.left();
+  const int right = l.right() + 1;
+  const int h = alpha_->height() + 1;
+  const int w = right - left + 1;
+  const int t = w / 3;
+  alpha_->setGeometry(left, l.top() - h, t, h);
+  length_->setGeometry(left + t, l.top() - h, t, h);
+  random_->setGeometry(left + 2 * t, l.top() - h, w - 2 * t - 1, h);
+  for (QPushButton* b : {alpha_, length_, random_}) b->setFixedHeight(h);
+
+  // The display fills the skin's window above the strip.
+  display_->setGeometry(ZindyDisplay::kSkinOrigin.x, ZindyDisplay::kSkinOrigin.y, 211,
+                        l.top() - h - ZindyDisplay::kSkinOrigin.y);
+}
+
+void CBaseTemplateDlg::ApplyDpiScaling(int dpiSum) {
+  const QSize base = Skin().IsEmpty() ? kDefaultClientSize : QSize(Skin().Width(), Skin().Height());
+  const std::optional<Size> scaled = DpiScaledDialogSize({base.width(), base.height()}, dpiSum);
+  if (!scaled) return;
+  display_->setGeometry(8, 11, 220, 180);
+  ResizeDialog(QSize(scaled->width, scaled->height));
+}
+
+void CBaseTemplateDlg::ApplyWindowOrder(bool bringToFront) {
+  const bool wasVisible = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, settings_.AlwaysOnTop);
+  // Changing a window flag hides a shown window.
+  if (wasVisible) show();
+  if (settings_.AlwaysOnTop && bringToFront) {
+    raise();
+    activateWindow();
+  }
+}
+
+// ---- CycleHost ---------------------------------------------------------------
+
+void CBaseTemplateDlg::SetTimer(int id, uint32_t ms) {
+  QTimer*& timer = timers_[id];
+  if (!timer) {
+    timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
+  }
+  timer->start(static_cast<int>(ms));
+}
+
+void CBaseTemplateDlg::KillTimer(int id) {
+  const auto it = timers_.find(id);
+  if (it != timers_.end()) it->second->stop();
+}
+
+bool CBaseTemplateDlg::TimerActive(int id) const {
+  const auto it = timers_.find(id);
+  return it != timers_.end() && it->second->isActive();
+}
+
+std::optional<int> CBaseTemplateDlg::TimerInterval(int id) const {
+  if (!TimerActive(id)) return std::nullopt;
+  return timers_.at(id)->interval();
+}
+
+void CBaseTemplateDlg::OnTimer(int id) {
+  if (id == kTimerMinimiseToTray) {
+    KillTimer(id);
+    // Without a tray the window simply stays minimised.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    hide();
+    tray_->show();
+    return;
+  }
+  cycle_->OnTimer(id);
+}
+
+bool CBaseTemplateDlg::SetStatusText(int pane, const std::string& text) {
+  return CSkinDialog::SetStatusText(pane, QString::fromStdString(text), true);
+}
+
+void CBaseTemplateDlg::UpdateAutoPlayButton(bool playing) { CSkinDialog::UpdateAutoPlayButton(playing); }
+
+void CBaseTemplateDlg::ShowState(const ScreenState& state) { display_->ShowState(state); }
+
+void CBaseTemplateDlg::ShowActions(const ActionList& actions) { display_->ShowActions(actions); }
+
+bool CBaseTemplateDlg::IsOverAutoPlayButton(Point screen) {
+  const QPoint local = AutoPlayButton()->mapFromGlobal(QPoint(screen.x, screen.y));
+  return AutoPlayButton()->isVisible() && AutoPlayButton()->rect().contains(local);
+}
+
+void CBaseTemplateDlg::RequestExit() {
+  QTimer::singleShot(0, this, &CBaseTemplateDlg::ExitProgram);
+}
+
+// ---- Order buttons -------------------------------------------------------------
+
+QPushButton* CBaseTemplateDlg::OrderButton(int id) const {
+  switch (id) {
+    case 1017: return alpha_;
+    case 1018: return length_;
+    case 1019: return random_;
+    default: return nullptr;
+  }
+}
+
+void CBaseTemplateDlg::WriteFlag(const char* key, bool value) {
+  config_.WriteInt(kOrderSection, key, value ? 1 : 0);
+}
+
+void CBaseTemplateDlg::SetOrderCaptions(bool alpha, bool length, bool random) {
+  alpha_->setText(alpha ? QStringLiteral("- Alpha -") : QStringLiteral("Alpha"));
+  length_->setText(length ? QStringLiteral("- Length -") : QStringLiteral("Length"));
+  random_->setText(random ? QStringLiteral("- Random -") : QStringLiteral("Random"));
+}
+
+// While a finder run fills the list, reordering would mix with its inserts;
+// the new order then applies from the next run.
+void CBaseTemplateDlg::OnAlpha() {
+  settings_.RandList = false;
+  settings_.A_Ascend = !settings_.A_Ascend;
+  settings_.AlphaList = true;
+  settings_.LenList = false;
+  WriteFlag("RandList:", false);
+  WriteFlag("AlphaList:", true);
+  WriteFlag("LenList:", false);
+  WriteFlag("A_Ascend:", settings_.A_Ascend);
+  SetOrderCaptions(true, false, false);
+  if (!engine_->finderBusy.load()) engine_->SortWordList(true, false);
+}
+
+void CBaseTemplateDlg::OnLength() {
+  settings_.RandList = false;
+  settings_.L_Ascend = !settings_.L_Ascend;
+  settings_.AlphaList = false;
+  settings_.LenList = true;
+  WriteFlag("RandList:", false);
+  WriteFlag("AlphaList:", false);
+  WriteFlag("LenList:", true);
+  WriteFlag("L_Ascend:", settings_.L_Ascend);
+  SetOrderCaptions(false, true, false);
+  if (engine_->finderBusy.load()) return;
+  // Equal lengths end up a to z whatever the alphabetical direction.
+  const bool aAscend = settings_.A_Ascend;
+  settings_.A_Ascend = false;
+  engine_->SortWordList(false, true);
+  engine_->SortWordList(true, true);
+  settings_.A_Ascend = aAscend;
+}
+
+void CBaseTemplateDlg::OnRandom() {
+  settings_.RandList = true;
+  settings_.AlphaList = false;
+  settings_.LenList = false;
+  WriteFlag("RandList:", true);
+  WriteFlag("AlphaList:", false);
+  WriteFlag("LenList:", false);
+  SetOrderCaptions(false, false, true);
+  if (!engine_->finderBusy.load()) engine_->ShuffleWordList();
+}
+
+// ---- Collapse / Expand ------------------------------------------------------------
+
+void CBaseTemplateDlg::OnCollapse() {
+  const int d = expanded_ ? -kCollapseDistance : kCollapseDistance;
+  for (QWidget* w : {static_cast<QWidget*>(alpha_), static_cast<QWidget*>(length_),
+                     static_cast<QWidget*>(random_), static_cast<QWidget*>(display_)}) {
+    w->setVisible(!expanded_);
+  }
+  for (CBitmapBtn* b : {AutoPlayButton(), ShowHintButton(), PlayHintButton(), CollapseButton()}) {
+    MoveBy(b, d);
+  }
+  ResizeDialog(QSize(width(), height() + d));
+  if (expanded_) {
+    ShowHintButton()->setEnabled(false);
+    CollapseButton()->setText(QStringLiteral("Expand"));
+    expanded_ = false;
+  } else {
+    ShowHintButton()->setEnabled(!cycle_->playing());
+    CollapseButton()->setText(QStringLiteral("Collapse"));
+    expanded_ = true;
+  }
+  UpdateCollapseButton(expanded_);
+}
+
+// ---- Word list commands ---------------------------------------------------------------
+
+QUrl CBaseTemplateDlg::DefinitionUrl(const QString& word) {
+  QUrl url(QString::fromLatin1(kDictionaryHost) + QStringLiteral("/search"));
+  url.setQuery(QStringLiteral("q=") + QString::fromLatin1(QUrl::toPercentEncoding(word)),
+               QUrl::StrictMode);
+  return url;
+}
+
+QUrl CBaseTemplateDlg::RoomUrl() {
+  return QUrl(QString::fromLatin1(kGameSiteHost) + QStringLiteral("/games/wordvexle_h5"));
+}
+
+void CBaseTemplateDlg::OnDefinition() {
+  const int selected = list_->Selected();
+  if (selected < 0) return;
+  openUrl_(DefinitionUrl(QString::fromStdString(list_->Text(selected))));
+}
+
+void CBaseTemplateDlg::OnRemoveWord() {
+  const int selected = list_->Selected();
+  // The store must not change under a finder run.
+  if (selected < 0 || engine_->finderBusy.load()) return;
+  const std::string word = list_->Text(selected);
+  store_.RemoveWord(word);
+  store_.SaveDictionary("");
+  list_->Delete(selected);
+  list_->Select(selected);
+}
+
+void CBaseTemplateDlg::OnRoom() { openUrl_(RoomUrl()); }
+
+void CBaseTemplateDlg::OnBugReport() {
+  // No bug-report library on this platform: the screen information shows
+  // while the command runs, as the report would have carried it.
+  const GameScreen* screen = game_.Screen();
+  if (screen && screen->ScreenMode() != 0) {
+    const Point o = screen->GetOrigin();
+    CSkinDialog::SetStatusText(
+        kPaneScreen, QStringLiteral("Screen: %1:%2,%3").arg(screen->ScreenMode()).arg(o.x).arg(o.y),
+        true);
+  }
+  CSkinDialog::SetStatusText(kPaneScreen, QString(), true);
+}
+
+void CBaseTemplateDlg::OnAbout() {
+  QMessageBox::about(this, QStringLiteral("About Vexle Zindy"),
+                     QStringLiteral("<b>Vexle Zindy 8.9</b> - Tulo version<br><br>"
+                                    "<a href=\"https://www.vexle.com\">www.vexle.com</a><br>"
+                                    "<a href=\"https://www.vexle.com/support\">Support</a><br><br>"
+                                    "<small>Copyright Vexle. All rights reserved.</small>"));
+}
+
+// ---- Tray and lifecycle --------------------------------------------------------------
+
+void CBaseTemplateDlg::changeEvent(QEvent* event) {
+  CSkinDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && settings_.MinimizeToTray) {
+    SetTimer(kTimerMinimiseToTray, kMinimiseToTrayMs);
+  }
+}
+
+void CBaseTemplateDlg::RestoreFromTray() {
+  tray_->hide();
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void CBaseTemplateDlg::ExitProgram() {
+  tray_->hide();
+  done(QDialog::Rejected);
+}
+
+void CBaseTemplateDlg::closeEvent(QCloseEvent* event) {
+  tray_->hide();
+  CSkinDialog::closeEvent(event);
+}
+
+void CBaseTemplateDlg::done(int result) {
+  tray_->hide();
+  KillTimer(kTimerMinimiseToTray);
+  CSkinDialog::done(result);
+}
+
+}  // namespace vz

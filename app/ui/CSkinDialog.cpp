@@ -1,0 +1,167 @@
+#include "app/ui/CSkinDialog.h"
+
+#include <QEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "app/ui/BitmapImage.h"
+#include "image/ResourceBitmap.h"
+
+namespace vz {
+
+namespace {
+
+const QColor kFallbackSkin(56, 72, 40);
+
+// A rectangle given as left, top, right, bottom with exclusive right/bottom.
+QRect Ltrb(int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r - 1, b - 1)); }
+
+}  // namespace
+
+CSkinDialog::CSkinDialog(int skinId, QWidget* parent)
+    : QDialog(parent), client_(new QWidget(this)), skin_(LoadResourceBitmap(skinId)) {
+  // A fixed-size window with title bar, system menu and minimise box only.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  client_->setObjectName(QStringLiteral("skinClient"));
+  client_->setAttribute(Qt::WA_OpaquePaintEvent);
+  client_->installEventFilter(this);
+  autoPlay_ = new CBitmapBtn(QStringLiteral("AutoPlay"), client_);
+  autoPlay_->setObjectName(QStringLiteral("button1003"));
+  showHint_ = new CBitmapBtn(QStringLiteral("Show Hint"), client_);
+  showHint_->setObjectName(QStringLiteral("button1004"));
+  playHint_ = new CBitmapBtn(QStringLiteral("Play Hint"), client_);
+  playHint_->setObjectName(QStringLiteral("button1005"));
+  collapse_ = new CBitmapBtn(QStringLiteral("Collapse"), client_);
+  collapse_->setObjectName(QStringLiteral("button1006"));
+  SetClientSize(skin_.IsEmpty() ? kDefaultClientSize : QSize(skin_.Width(), skin_.Height()));
+}
+
+CSkinDialog::~CSkinDialog() = default;
+
+void CSkinDialog::InitSkin() {
+  expanded_ = true;
+  autoPlay_->LoadBitmaps(150, 151, 152, 164);
+  playHint_->LoadBitmaps(144, 145, 146, 162);
+  showHint_->LoadBitmaps(147, 148, 149, 163);
+  collapse_->LoadBitmaps(138, 139, 140, 160);
+}
+
+bool CSkinDialog::SetStatusText(int pane, const QString& text, bool redraw) {
+  if (pane < 0 || pane >= kPaneCount) return false;
+  texts_[pane] = text;
+  if (redraw) client_->update(panes_[pane]);
+  return true;
+}
+
+QString CSkinDialog::StatusText(int pane) const {
+  return pane >= 0 && pane < kPaneCount ? texts_[pane] : QString();
+}
+
+QRect CSkinDialog::PaneRect(int pane) const {
+  return pane >= 0 && pane < kPaneCount ? panes_[pane] : QRect();
+}
+
+void CSkinDialog::UpdateAutoPlayButton(bool playing) {
+  if (playing) {
+    autoPlay_->LoadBitmaps(153, 154, 155, 159);
+  } else {
+    autoPlay_->LoadBitmaps(150, 151, 152, 164);
+  }
+  showHint_->setEnabled(!playing && expanded_);
+  playHint_->setEnabled(!playing);
+  update();
+  client_->update();
+}
+
+void CSkinDialog::UpdateCollapseButton(bool expanded) {
+  if (expanded) {
+    collapse_->LoadBitmaps(138, 139, 140, 160);
+  } else {
+    collapse_->LoadBitmaps(141, 142, 143, 161);
+  }
+  update();
+  client_->update();
+}
+
+void CSkinDialog::SetMenuBar(QMenuBar* bar) {
+  menuBar_ = bar;
+  ResizeDialog(QSize(width(), MenuHeight() + client_->height()));
+}
+
+int CSkinDialog::MenuHeight() const { return menuBar_ ? menuBar_->sizeHint().height() : 0; }
+
+QSize CSkinDialog::ClientSize() const { return client_->size(); }
+
+void CSkinDialog::SetClientSize(QSize size) {
+  ResizeDialog(QSize(size.width(), size.height() + MenuHeight()));
+}
+
+void CSkinDialog::ResizeDialog(QSize size) {
+  setFixedSize(size);
+  resize(size);
+  const int menu = MenuHeight();
+  if (menuBar_) menuBar_->setGeometry(0, 0, size.width(), menu);
+  client_->setGeometry(0, menu, size.width(), std::max(0, size.height() - menu));
+  LayOutPanes();
+}
+
+void CSkinDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  const int menu = MenuHeight();
+  if (menuBar_) menuBar_->setGeometry(0, 0, width(), menu);
+  client_->setGeometry(0, menu, width(), std::max(0, height() - menu));
+  LayOutPanes();
+}
+
+void CSkinDialog::LayOutPanes() {
+  const int w = client_->width();
+  const int h = client_->height();
+  if (h <= 0) return;
+  panes_[0] = Ltrb(9, h - 20, w - 75, h - 3);
+  panes_[1] = Ltrb(w - 59, h - 19, w, h - 4);
+  panes_[2] = Ltrb(w - 218, h - 138, w - 116, h - 125);
+  panes_[3] = Ltrb(w - 115, h - 138, w - 5, h - 125);
+  panes_[4] = Ltrb(w - 218, h - 118, w - 5, h - 103);
+}
+
+bool CSkinDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == client_ && event->type() == QEvent::Paint) {
+    PaintClient();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void CSkinDialog::PaintClient() {
+  QPainter painter(client_);
+  const QRect all = client_->rect();
+  painter.fillRect(all, kFallbackSkin);
+  if (!skin_.IsEmpty()) {
+    const QImage skin = ToQImage(skin_);
+    // Collapsed, the window shows the skin's lower part.
+    const int sourceTop = expanded_ ? 0 : kCollapseDistance;
+    painter.drawImage(QPoint(0, 0), skin, QRect(0, sourceTop, all.width(), all.height()));
+  }
+  if (!fontMade_) {
+    // Arial 10 pt at a fixed 96 pixels per inch.
+    statusFont_ = QFont(QStringLiteral("Arial"));
+    statusFont_.setPixelSize(13);
+    statusFont_.setWeight(QFont::Normal);
+    statusFont_.setItalic(false);
+    statusFont_.setStyleStrategy(QFont::PreferQuality);
+    fontMade_ = true;
+  }
+  painter.setFont(statusFont_);
+  painter.setBackgroundMode(Qt::TransparentMode);
+  for (int i = 0; i < kPaneCount; ++i) {
+    if (texts_[i].isEmpty()) continue;
+    painter.setPen(i < 2 ? Qt::white : Qt::black);
+    painter.setClipRect(panes_[i]);
+    painter.drawText(panes_[i], Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, texts_[i]);
+  }
+}
+
+}  // namespace vz

@@ -1,0 +1,122 @@
+#include "app/ui/contextList.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+
+namespace vz {
+
+contextList::contextList(QWidget* parent) : QListWidget(parent), invoker_(this) {
+  setObjectName(QStringLiteral("contextList"));
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  // A multi-column list box: items run down a column, then on to the next,
+  // with a horizontal scroll bar.
+  setFlow(QListView::TopToBottom);
+  setWrapping(true);
+  setResizeMode(QListView::Adjust);
+  setUniformItemSizes(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SetColumnWidth(kColumnWidth);
+  connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit itemDoubleClicked(); });
+}
+
+void contextList::SetColumnWidth(int width) {
+  setGridSize(QSize(width, fontMetrics().height() + 1));
+}
+
+template <class T, class Body>
+T contextList::OnUiThread(T fallback, Body body) const {
+  T result = fallback;
+  if (!invoker_.Invoke([&] { result = body(); })) return fallback;
+  return result;
+}
+
+void contextList::Clear() {
+  OnUiThread(false, [this] {
+    const_cast<contextList*>(this)->clear();
+    return true;
+  });
+}
+
+int contextList::Insert(int index, std::string_view text) {
+  return OnUiThread(-1, [&] { return const_cast<contextList*>(this)->DoInsert(index, text); });
+}
+
+bool contextList::Delete(int index) {
+  return OnUiThread(false, [&] { return const_cast<contextList*>(this)->DoDelete(index); });
+}
+
+int contextList::Count() const {
+  return OnUiThread(0, [this] { return count(); });
+}
+
+std::string contextList::Text(int index) const {
+  return OnUiThread(std::string(), [&] {
+    const QListWidgetItem* it = (index >= 0 && index < count()) ? item(index) : nullptr;
+    return it ? it->text().toStdString() : std::string();
+  });
+}
+
+int contextList::Selected() const {
+  return OnUiThread(-1, [this] { return DoSelected(); });
+}
+
+bool contextList::Select(int index) {
+  return OnUiThread(false, [&] { return const_cast<contextList*>(this)->DoSelect(index); });
+}
+
+int contextList::DoInsert(int index, std::string_view text) {
+  const int n = count();
+  if (index == -1) index = n;
+  if (index < 0 || index > n) return -1;
+  insertItem(index, QString::fromStdString(std::string(text)));
+  return index;
+}
+
+bool contextList::DoDelete(int index) {
+  if (index < 0 || index >= count()) return false;
+  const bool wasSelected = DoSelected() == index;
+  delete takeItem(index);
+  // The view would move the current item on to a neighbour; the list's
+  // contract is that deleting the selection leaves none.
+  if (wasSelected) DoSelect(-1);
+  return true;
+}
+
+int contextList::DoSelected() const {
+  const QList<QListWidgetItem*> items = selectedItems();
+  return items.isEmpty() ? -1 : row(items.first());
+}
+
+bool contextList::DoSelect(int index) {
+  if (index < 0 || index >= count()) {
+    clearSelection();
+    setCurrentRow(-1);
+    return index == -1;
+  }
+  setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+  return true;
+}
+
+bool contextList::SelectItemAt(QPoint pos) {
+  QListWidgetItem* it = itemAt(pos);
+  if (!it) return false;
+  DoSelect(row(it));
+  return true;
+}
+
+void contextList::contextMenuEvent(QContextMenuEvent* event) {
+  // Mouse requests arrive through the viewport, in its coordinates.
+  if (!SelectItemAt(event->pos())) return;
+  // Menu 172: the parent window receives the commands through the signals.
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("menu172"));
+  connect(menu.addAction(QStringLiteral("Definition")), &QAction::triggered, this,
+          &contextList::definitionRequested);
+  connect(menu.addAction(QStringLiteral("Remove from dictionary")), &QAction::triggered, this,
+          &contextList::removeRequested);
+  menu.exec(event->globalPos());
+}
+
+}  // namespace vz

@@ -1,0 +1,52 @@
+// vexle-zindy [--autoplay] [--games N] [--minutes M]
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/RunOptions.h"
+#include "app/ui/CBaseTemplateApp.h"
+#include "platform/FakeDesktop.h"
+#include "platform/x11/X11Desktop.h"
+
+int main(int argc, char** argv) {
+  // The window scales itself by the screen's DPI; Qt must not scale it again.
+  if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) {
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  }
+  QApplication qtApp(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("vexle-zindy"));
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  std::vector<std::string> args;
+  for (const QString& a : QCoreApplication::arguments().mid(1)) args.push_back(a.toStdString());
+  std::string error;
+  const std::optional<vz::RunOptions> run = vz::ParseRunOptions(args, &error);
+  if (!run) {
+    std::fprintf(stderr, "vexle-zindy: %s\nusage: vexle-zindy [--autoplay] [--games N] [--minutes M]\n",
+                 error.c_str());
+    return 2;
+  }
+
+  std::unique_ptr<vz::Desktop> desktop = vz::OpenX11Desktop(nullptr, &error);
+  if (!desktop) {
+    // Without an X server the window still runs; it never finds a game.
+    std::fprintf(stderr, "vexle-zindy: no X11 desktop (%s); the game cannot be found\n",
+                 error.c_str());
+    desktop = std::make_unique<vz::FakeDesktop>();
+  }
+  desktop->SetMessagePump([] { QCoreApplication::processEvents(); });
+  vz::SetActiveDesktop(desktop.get());
+
+  vz::DialogOptions options;
+  options.run = *run;
+  vz::CBaseTemplateApp app(options);
+  app.InitInstance();
+  std::printf("%s\n", app.SummaryLine().c_str());
+  std::fflush(stdout);
+  vz::SetActiveDesktop(nullptr);
+  return 0;
+}
