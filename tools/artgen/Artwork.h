@@ -29,7 +29,7 @@ struct IconFile {
 };
 
 // Drawing is deterministic: the same fonts give the same pixels.
-Canvas DrawSkin();
+Canvas DrawSkin(const Fonts& fonts);
 // AutoPlay, Play Hint, Show Hint and Collapse in their four states, each
 // drawn over the part of the skin it covers so its rounded corners match.
 std::vector<Picture> DrawButtons(const Canvas& skin, const Fonts& fonts);

@@ -41,6 +41,13 @@ void MockPushButton(Canvas& c, const Fonts& fonts, Rect r, const char* caption) 
   fonts.sans.DrawCentred(c, (r.left + r.right) / 2.0f, (r.top + r.bottom) / 2.0f, caption, 11, Hex(0x202020));
 }
 
+// Pane text is clipped to its rectangle, as the dialog draws it.
+void PaneText(Canvas& c, const Fonts& fonts, Rect pane, const char* text, Rgba colour) {
+  Canvas clip(pane.Width(), pane.Height());
+  fonts.sans.Draw(clip, 0, 12, text, 13, colour);
+  c.Draw(clip, pane.left, pane.top);
+}
+
 Canvas DialogPreview(const std::vector<Picture>& pictures, const Fonts& fonts, bool expanded) {
   const Bitmap& skin = *Find(pictures, 156);
   const int h = expanded ? kSkinHeight : kSkinHeight - kCollapseDistance;
@@ -72,8 +79,9 @@ Canvas DialogPreview(const std::vector<Picture>& pictures, const Fonts& fonts, b
       if (i == 0) c.FillRoundRect(x - 2.0f, y - 10.0f, x + 38.0f, y + 2.0f, 0, Solid(Hex(0x3875D7)));
       fonts.sans.Draw(c, x, y, words[i], 11, i == 0 ? white : black);
     }
-    fonts.sans.Draw(c, 9, 183 + 12, "Games: 3", 13, black);
-    fonts.sans.Draw(c, kSkinWidth - 115, 183 + 12, "Screen: 5:412,318", 13, black);
+    const int w = kSkinWidth;
+    PaneText(c, fonts, {w - 218, h - 138, w - 116, h - 125}, "Games: 3", black);
+    PaneText(c, fonts, {w - 115, h - 138, w - 5, h - 125}, "Screen: 5:412,318", black);
   }
   auto button = [&](int id, Point at) {
     const int y = at.y - offset;
@@ -83,8 +91,8 @@ Canvas DialogPreview(const std::vector<Picture>& pictures, const Fonts& fonts, b
   button(144, kPlayHintAt);
   button(expanded ? 150 : 153, kAutoPlayAt);
   button(expanded ? 139 : 141, kCollapseAt);
-  fonts.sans.Draw(c, 9, h - 20 + 12, expanded ? "Searching for game area" : "Playing", 13, white);
-  fonts.sans.Draw(c, kSkinWidth - 59, h - 19 + 12, "00:12:31", 13, white);
+  PaneText(c, fonts, {9, h - 20, kSkinWidth - 75, h - 3}, expanded ? "Searching for game area" : "Playing", white);
+  PaneText(c, fonts, {kSkinWidth - 59, h - 19, kSkinWidth, h - 4}, "00:12:31", white);
   return c;
 }
 

@@ -56,7 +56,7 @@ std::vector<Picture> DrawEditorStrips(const Fonts& fonts) {
     c.FillRoundRect(cx - 5.5f, cy - 1.5f, cx + 5.5f, cy + 1.5f, 0.8f, Solid(WithAlpha(Hex(0x000000), 0.25f)));
     c.FillRoundRect(cx - 5.5f, cy - 1.5f - 1, cx + 5.5f, cy + 1.5f - 1, 0.8f, Solid(ink));
   };
-  const FontFace* font = &fonts.bold;
+  const FontFace* font = &fonts.sans;
   const Content browse = [font](Canvas& c, float cx, float cy, Rgba ink) { font->DrawCentred(c, cx, cy, "Browse...", 9, ink); };
   std::vector<Picture> strips;
   strips.push_back(

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "tools/artgen/Artwork.h"
 #include "tools/artgen/Texture.h"
@@ -47,6 +48,24 @@ void DrawDisplayBoard(Canvas& skin) {
   }
 }
 
+// The product name pressed faintly into the board below the letter row, so
+// an empty display still looks finished.
+void DrawBoardMark(Canvas& skin, const Fonts& fonts) {
+  const char* mark = "VEXLE ZINDY";
+  const int size = 9, tracking = 2;
+  int width = 0;
+  for (const char* p = mark; *p; ++p) width += fonts.bold.Measure(std::string(1, *p), size).width + tracking;
+  width -= tracking;
+  int x = (kDisplay.left + kDisplay.right - width) / 2;
+  const int baseline = kDisplay.bottom - 9;
+  for (const char* p = mark; *p; ++p) {
+    const std::string letter(1, *p);
+    fonts.bold.Draw(skin, x, baseline + 1, letter, size, WithAlpha(kWhite, 0.09f));
+    fonts.bold.Draw(skin, x, baseline, letter, size, WithAlpha(Hex(0x000000), 0.4f));
+    x += fonts.bold.Measure(letter, size).width + tracking;
+  }
+}
+
 void DrawListFrame(Canvas& skin) {
   // One wooden frame holds the order buttons and the word list beneath.
   const float x0 = kOrderStrip.left - 2.0f, y0 = kOrderStrip.top - 2.0f;
@@ -84,11 +103,12 @@ void DrawStatusBar(Canvas& skin) {
 
 }  // namespace
 
-Canvas DrawSkin() {
+Canvas DrawSkin(const Fonts& fonts) {
   Canvas skin(kSkinWidth, kSkinHeight);
   skin.Fill(Felt(0, kFeltTop, static_cast<float>(kSkinHeight), kFeltBottom, 1, 0.03f));
   skin.FillRoundRect(0, 0, static_cast<float>(kSkinWidth), 1, 0, Solid(WithAlpha(kWhite, 0.18f)));
   DrawDisplayBoard(skin);
+  DrawBoardMark(skin, fonts);
   DrawListFrame(skin);
   DrawInfoBand(skin);
   DrawStatusBar(skin);
