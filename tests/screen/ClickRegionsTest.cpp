@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Settings.h"
+#include "screen/GameScreen.h"
+#include "tests/screen/SyntheticScreen.h"
+
+namespace vz {
+namespace {
+
+using test::Page;
+
+constexpr Point kBoard{700, 400};
+constexpr Rect kWindow{50, 40, 1050, 840};
+
+class ClickRegionsTest : public test::SyntheticScreenTest {
+ protected:
+  // A located board with its tiles laid out.
+  WindowId ShowBoard() {
+    Page page;
+    page.Put(157, kBoard);
+    const WindowId w = AddBrowser(page, kWindow);
+    for (int i = 0; i < 7 && !screen.IsLocated(); ++i) screen.ReadScreenState();
+    EXPECT_TRUE(screen.IsLocated());
+    return w;
+  }
+
+  // Where each press landed, in window coordinates.
+  std::vector<Point> Presses() {
+    std::vector<Point> out;
+    for (const InputEvent& e : desktop.EventsOfType(InputEvent::Type::kButton)) {
+      EXPECT_EQ(e.button, MouseButton::kLeft);
+      if (!e.release) out.push_back({e.pixel.x - kWindow.left, e.pixel.y - kWindow.top});
+    }
+    return out;
+  }
+};
+
+TEST_F(ClickRegionsTest, FlagsSettingAndForegroundDecideHowFarTheListIsClicked) {
+  struct Case {
+    const char* name;
+    bool playing;
+    bool singleWord;
+    bool alwaysPlayAgain;
+    bool inFront;
+    bool buttonHeld;
+    ActionList actions;
+    std::vector<int> clicked;
+  };
+  const Case cases[] = {
+      {"AutoPlay off", false, false, true, true, false, {0, 1}, {}},
+      {"everything clicked", true, false, true, true, false, {2, 17, 14}, {2, 17, 14}},
+      {"play again unwanted stops the list", true, false, false, true, false, {0, 14, 1}, {0}},
+      {"single word goes past play again", true, true, false, true, false, {0, 14, 1}, {0, 14, 1}},
+      {"game behind another window", true, false, true, false, false, {3}, {}},
+      {"single word needs no foreground", true, true, true, false, false, {3, 4}, {3, 4}},
+      {"button held", true, false, true, true, true, {3}, {}},
+      {"unknown positions skipped", true, false, true, true, false, {-1, 21, 5}, {5}},
+  };
+  for (const Case& c : cases) {
+    const WindowId w = ShowBoard();
+    flags.playing = c.playing;
+    flags.singleWord = c.singleWord;
+    ProgramSettings().AlwaysPlayAgain = c.alwaysPlayAgain;
+    if (c.inFront) desktop.SetForegroundWindow(w);
+    desktop.SetButtonHeld(MouseButton::kLeft, c.buttonHeld);
+    desktop.ClearInput();
+    EXPECT_TRUE(screen.ClickRegions(c.actions)) << c.name;
+    const std::vector<Point> presses = Presses();
+    ASSERT_EQ(presses.size(), c.clicked.size()) << c.name;
+    for (size_t i = 0; i < presses.size(); ++i)
+      EXPECT_TRUE(screen.Region(c.clicked[i]).Contains(presses[i])) << c.name << ", click " << i;
+    desktop.SetButtonHeld(MouseButton::kLeft, false);
+    desktop.CloseWindow(w);
+    screen.Locate();  // forgets the closed window
+  }
+}
+
+TEST_F(ClickRegionsTest, NothingIsClickedBeforeTheGameIsLocated) {
+  const WindowId w = AddBrowser(Page(), kWindow);
+  desktop.SetForegroundWindow(w);
+  flags.playing = true;
+  screen.Locate();
+  EXPECT_TRUE(screen.ClickRegions({6, 7, 17}));
+  EXPECT_TRUE(desktop.Events().empty());
+}
+
+TEST_F(ClickRegionsTest, WaitsBeforePlayAgainAndAfterAFinishedWordUnlessEnteringOneWord) {
+  for (const bool single : {false, true}) {
+    const WindowId w = ShowBoard();
+    desktop.SetForegroundWindow(w);
+    flags.playing = true;
+    flags.singleWord = single;
+    desktop.ClearInput();
+    screen.ClickRegions({17, 14});
+    std::vector<uint32_t> presses;
+    for (const InputEvent& e : desktop.EventsOfType(InputEvent::Type::kButton))
+      if (!e.release) presses.push_back(e.tick);
+    ASSERT_EQ(presses.size(), 2u);
+    // Between the presses: the click of 17 itself (under 40 ms), then the
+    // waits of 600 and 2000 ms.
+    const uint32_t gap = presses[1] - presses[0];
+    if (single) {
+      EXPECT_LT(gap, 100u);
+    } else {
+      EXPECT_GE(gap, 2600u);
+      EXPECT_LT(gap, 2700u);
+    }
+    desktop.CloseWindow(w);
+    screen.Locate();
+  }
+}
+
+TEST_F(ClickRegionsTest, PlayAgainIsClickedWhereRegion10Lies) {
+  constexpr Point kResults{700, 200};
+  const WindowId w = AddBrowser(Page().Put(202, kResults).Put(215, {kResults.x - 200, kResults.y + 340}), kWindow);
+  ScreenState s;
+  for (int i = 0; i < 7 && !screen.IsLocated(); ++i) s = screen.ReadScreenState();
+  ASSERT_EQ(s[14], 'X');
+  desktop.SetForegroundWindow(w);
+  flags.playing = true;
+  screen.ClickRegions({14});
+  const std::vector<InputEvent> presses = desktop.EventsOfType(InputEvent::Type::kButton);
+  ASSERT_FALSE(presses.empty());
+  const Rect region10{kResults.x - 275, kResults.y + 317, kResults.x - 106, kResults.y + 364};
+  EXPECT_TRUE(region10.Contains({presses[0].pixel.x - kWindow.left, presses[0].pixel.y - kWindow.top}));
+}
+
+}  // namespace
+}  // namespace vz
