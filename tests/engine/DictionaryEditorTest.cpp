@@ -1,0 +1,230 @@
+#include "engine/DictionaryEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/CConfig.h"
+#include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/TempDir.h"
+
+namespace vz {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+using Words = std::vector<std::string>;
+
+constexpr const char* kWords = "cat\r\nCab\r\ncar\r\ncandle\r\ncandles\r\nca\r\ndog\r\nScab\r\n";
+
+// An editor over a dictionary and a settings file in a private folder.
+class DictionaryEditorTest : public ::testing::Test {
+ protected:
+  DictionaryEditorTest() { settings_.Dictionary = DictPath().string(); }
+
+  std::filesystem::path DictPath() const { return dir_ / "words.dat"; }
+  std::filesystem::path IniPath() const { return dir_ / "Karvo.ini"; }
+
+  DictionaryEditor& Open(const std::string& text = kWords) {
+    WriteFile(DictPath(), text);
+    EXPECT_TRUE(store_.LoadDictionary());
+    editor_ = std::make_unique<DictionaryEditor>(store_, settings_, CConfig(IniPath()),
+                                                 [this] { return busy_; });
+    editor_->SetSearchEnabled(true);
+    return *editor_;
+  }
+
+  TempDir dir_;
+  Settings settings_;
+  DictionaryStore store_{&settings_};
+  bool busy_ = false;
+  std::unique_ptr<DictionaryEditor> editor_;
+};
+
+TEST_F(DictionaryEditorTest, SearchListsStoredSpellingsByLowerCasePrefix) {
+  struct Case { const char* typed; Words results; int selected; };
+  const Case cases[] = {
+      {"ca", {"Cab", "candle", "car", "cat"}, -1},
+      {"cat", {"cat"}, 0},
+      {"sc", {"Scab"}, 0},
+      {"Ca", {}, -1},  // the typed text is not lower-cased
+      {"x", {}, -1},
+  };
+  DictionaryEditor& editor = Open();
+  for (const Case& c : cases) {
+    editor.TextChanged(c.typed);
+    EXPECT_EQ(editor.Results(), c.results) << c.typed;
+    EXPECT_EQ(editor.Selected(), c.selected) << c.typed;
+  }
+}
+
+TEST_F(DictionaryEditorTest, EmptyTextOrNoFocusKeepsTheResults) {
+  DictionaryEditor& editor = Open();
+  editor.TextChanged("ca");
+  editor.TextChanged("");
+  EXPECT_EQ(editor.Results().size(), 4u);
+  editor.SetSearchEnabled(false);
+  editor.TextChanged("dog");
+  EXPECT_EQ(editor.Results().size(), 4u);
+  editor.Refresh("dog");
+  EXPECT_EQ(editor.Results(), Words{"dog"});
+}
+
+TEST_F(DictionaryEditorTest, AddRefusesBadLengthsAndWordsAmongTheResults) {
+  struct Case { const char* searched; const char* typed; const char* status; };
+  const Case cases[] = {
+      {"a", "ab", "3 to 6 letter words only"},
+      {"a", "abcdefg", "3 to 6 letter words only"},
+      {"cat", "cat", "cat - Already in dictionary"},
+      {"cab", "cab", "cab - Already in dictionary"},  // case ignored: "Cab" is there
+  };
+  DictionaryEditor& editor = Open();
+  for (const Case& c : cases) {
+    editor.TextChanged(c.searched);
+    editor.Add(c.typed);
+    EXPECT_EQ(editor.Status(), c.status) << c.typed;
+  }
+  EXPECT_EQ(ReadFile(DictPath()), kWords);
+  EXPECT_TRUE(store_.dictionaryLoaded.load());
+}
+
+TEST_F(DictionaryEditorTest, AddedWordIsSavedThenNothingWorksUntilReloaded) {
+  DictionaryEditor& editor = Open("cat\r\ndog\r\n");
+  editor.TextChanged("Cat");
+  ASSERT_TRUE(editor.Results().empty());
+  editor.Add("Cat");
+  EXPECT_EQ(editor.Status(), "Added - Cat");
+  EXPECT_EQ(ReadFile(DictPath()), "cat\r\ndog\r\nCat\r\n");
+  EXPECT_EQ(editor.Results(), Words{"Cat"});
+  EXPECT_FALSE(store_.dictionaryLoaded.load());
+
+  editor.TextChanged("do");
+  EXPECT_EQ(editor.Results(), Words{"Cat"});
+  editor.Add("emu");
+  editor.Remove("do");
+  EXPECT_EQ(editor.Status(), "Added - Cat");
+
+  ASSERT_TRUE(store_.LoadDictionary());  // what the engine's next step does
+  editor.TextChanged("ca");
+  EXPECT_EQ(editor.Results(), (Words{"Cat", "cat"}));
+}
+
+TEST_F(DictionaryEditorTest, RemoveTakesEveryCopyOfTheSelectedWord) {
+  DictionaryEditor& editor = Open("cat\r\ndog\r\ncat\r\ncar\r\n");
+  editor.TextChanged("ca");
+  editor.Remove("ca");
+  EXPECT_EQ(editor.Status(), "Select a word to remove");
+
+  editor.Select(1);  // "cat"
+  editor.Remove("ca");
+  EXPECT_EQ(editor.Status(), "Removed - cat");
+  EXPECT_EQ(ReadFile(DictPath()), "dog\r\ncar\r\n");
+  EXPECT_EQ(editor.Results(), Words{"car"});
+  EXPECT_TRUE(store_.dictionaryLoaded.load());
+}
+
+TEST_F(DictionaryEditorTest, RemoveWithAnEmptyWordBoxStillDropsTheResult) {
+  DictionaryEditor& editor = Open("cat\r\ncar\r\n");
+  editor.TextChanged("ca");
+  editor.Select(0);
+  editor.Remove("");
+  EXPECT_EQ(editor.Results(), Words{"cat"});
+}
+
+TEST_F(DictionaryEditorTest, RemoveOfAWordNoLongerStoredSaysSo) {
+  DictionaryEditor& editor = Open("cat\r\ndog\r\n");
+  editor.TextChanged("dog");
+  ASSERT_TRUE(store_.RemoveWord("dog"));  // gone behind the results' back
+  editor.Remove("dog");
+  EXPECT_EQ(editor.Status(), "dog - not in dictionary");
+}
+
+TEST_F(DictionaryEditorTest, SaveErrorsLeaveTheFileAndSayWhat) {
+  DictionaryEditor& editor = Open("cat\r\ndog\r\n");
+  test::ReadOnlyFolder locked(dir_.Path());
+  if (!locked.Active()) GTEST_SKIP() << "cannot make the folder read-only here";
+
+  editor.TextChanged("emu");
+  editor.Add("emu");
+  EXPECT_EQ(editor.Status(), "Word not added - save error");
+  EXPECT_TRUE(store_.dictionaryLoaded.load());
+
+  editor.TextChanged("dog");
+  editor.Remove("dog");
+  EXPECT_EQ(editor.Status(), "Word not removed - save error");
+  // Memory no longer matches the file, so the store is dropped for a reload.
+  EXPECT_FALSE(store_.dictionaryLoaded.load());
+  EXPECT_EQ(ReadFile(DictPath()), "cat\r\ndog\r\n");
+}
+
+TEST_F(DictionaryEditorTest, NothingChangesWhileTheFinderUsesTheStore) {
+  DictionaryEditor& editor = Open("cat\r\ncar\r\n");
+  editor.TextChanged("ca");
+  editor.Select(0);
+  busy_ = true;
+
+  editor.TextChanged("cat");
+  EXPECT_EQ(editor.Results().size(), 2u);
+  editor.Add("emu");
+  EXPECT_EQ(editor.Status(), "Dictionary busy - try again");
+  editor.Remove("ca");
+  EXPECT_FALSE(editor.ChooseFile((dir_ / "other.dat").string()));
+  EXPECT_EQ(ReadFile(DictPath()), "cat\r\ncar\r\n");
+  EXPECT_EQ(settings_.Dictionary, DictPath().string());
+  EXPECT_TRUE(store_.dictionaryLoaded.load());
+  EXPECT_FALSE(std::filesystem::exists(IniPath()));
+}
+
+TEST_F(DictionaryEditorTest, ChoosingAFileWritesItAndUnloadsOnlyForAnotherFile) {
+  struct Case { const char* name; bool sameFile; bool stillLoaded; };
+  const Case cases[] = {{"same file", true, true}, {"other file", false, false}};
+  for (const Case& c : cases) {
+    DictionaryEditor& editor = Open();
+    editor.TextChanged("ca");
+    const std::string chosen = c.sameFile ? DictPath().string() : (dir_ / "other.dat").string();
+    EXPECT_TRUE(editor.ChooseFile(chosen)) << c.name;
+    EXPECT_EQ(store_.dictionaryLoaded.load(), c.stillLoaded) << c.name;
+    EXPECT_EQ(editor.ShownPath(), chosen) << c.name;
+    EXPECT_EQ(settings_.Dictionary, chosen) << c.name;
+    EXPECT_EQ(CConfig(IniPath()).GetString("GENERAL", "Dictionary:", ""), chosen) << c.name;
+    EXPECT_TRUE(editor.Results().empty()) << c.name;
+    EXPECT_EQ(editor.Status(), "Ready") << c.name;
+    settings_.Dictionary = DictPath().string();
+  }
+}
+
+TEST_F(DictionaryEditorTest, CancelledChoiceChangesNothing) {
+  DictionaryEditor& editor = Open();
+  editor.TextChanged("ca");
+  EXPECT_FALSE(editor.ChooseFile(std::nullopt));
+  EXPECT_EQ(editor.Results().size(), 4u);
+  EXPECT_TRUE(store_.dictionaryLoaded.load());
+  EXPECT_FALSE(std::filesystem::exists(IniPath()));
+}
+
+TEST_F(DictionaryEditorTest, RelativeSettingIsShownInTheProgramFolder) {
+  settings_.Dictionary = "dictionary.dat";
+  DictionaryEditor editor(store_, settings_, CConfig(IniPath()), nullptr);
+  EXPECT_EQ(std::filesystem::path(editor.ShownPath()).filename(), "dictionary.dat");
+  EXPECT_TRUE(std::filesystem::path(editor.ShownPath()).is_absolute());
+}
+
+TEST_F(DictionaryEditorTest, MouseMoveReportsAMissingDictionary) {
+  settings_.Dictionary = (dir_ / "absent.dat").string();
+  DictionaryEditor editor(store_, settings_, CConfig(IniPath()), nullptr);
+  editor.MouseMoved();
+  EXPECT_EQ(editor.Status(), "Ready");
+  EXPECT_FALSE(store_.LoadDictionary());
+  editor.MouseMoved();
+  EXPECT_EQ(editor.Status(), "Dictionary missing");
+}
+
+TEST(AnsiLowerTest, LowersCodePageLettersOnly) {
+  EXPECT_EQ(DictionaryEditor::AnsiLower("AbZ\xC6\xDE\xD7\x8A\x9F" "1-"),
+            "abz\xE6\xFE\xD7\x9A\xFF" "1-");
+}
+
+}  // namespace
+}  // namespace vz
