@@ -15,5 +15,6 @@ int LearnCommand(const Args& args);
 int ReadCommand(const Args& args);
 int WindowsCommand(const Args& args);
 int CaptureCommand(const Args& args);
+int WatchCommand(const Args& args);
 
 }  // namespace vz::cli

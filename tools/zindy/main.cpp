@@ -27,8 +27,11 @@ const Command kCommands[] = {
      "    to add. --table reads with the table in FILE instead; --save keeps the\n"
      "    unknown glyphs' pictures in DIR; --no-learn reads at the table's threshold.\n"},
     {"read", vz::cli::ReadCommand,
-     "zindy read IMAGE\n"
-     "    Reads a captured game window picture and prints the screen state.\n"},
+     "zindy read IMAGE [--table FILE]\n"
+     "    Reads a window picture saved by 'zindy capture' as the assistant reads the\n"
+     "    game window and prints the screen mode, the origin, the 21-character\n"
+     "    state, the gold marker count and, on the results screen, score and tokens.\n"
+     "    --table reads the letters and digits with the glyph table in FILE.\n"},
     {"windows", vz::cli::WindowsCommand,
      "zindy windows\n"
      "    Lists the candidate game windows, topmost first, and marks the one the\n"
@@ -37,6 +40,12 @@ const Command kCommands[] = {
      "zindy capture [--window HANDLE] FILE\n"
      "    Saves a snapshot of a window (the chosen game window by default) as BMP or\n"
      "    PNG, by FILE's extension.\n"},
+    {"watch", vz::cli::WatchCommand,
+     "zindy watch [--count N]\n"
+     "    Reads the chosen game window twice a second, as the assistant does while\n"
+     "    AutoPlay is off (so it also resets a new browser window's zoom), and\n"
+     "    prints each reading that differs from the one before, until interrupted\n"
+     "    or, with --count, after N readings.\n"},
 };
 
 void PrintHelp(FILE* out) {
