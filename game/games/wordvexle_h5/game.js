@@ -822,8 +822,16 @@ function begin() {
       show("site");
       return;
     case "board":
+    case "next":
       state.game = 1;
       startRound(cycleLetters(0));
+      if (OPTIONS.screen === "next") {
+        // A finished round with a gold word found: the next-round button shows.
+        stopTimer();
+        state.roundOver = true;
+        draw();
+        log("round-end", { game: state.game, round: state.round, goldFound: 1, score: state.score });
+      }
       return;
   }
   if (OPTIONS.start) show("start"); else startGame();
