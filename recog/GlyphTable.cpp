@@ -9,15 +9,10 @@ namespace {
 
 constexpr int32_t kZeroCode = -9999;
 
-// The shipped shapes. Records are learned from the practice game's fonts
-// with `zindy learn` and pasted before each section's closing 2000.
+// The shipped shapes, learned from the practice game's fonts by
+// scripts/make-references: the digit section, then the letter section.
 constexpr int32_t kBuiltInEntries[] = {
-    // Digits, for the score and token fields.
-    kDigitFont, kDefaultThreshold, 0,
-    kSectionEnd,
-    // Letters, for the six tiles.
-    kLetterFont, kDefaultThreshold, 0,
-    kSectionEnd,
+#include "recog/BuiltInGlyphs.inc"
 };
 
 bool IsSeparator(char c) { return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
