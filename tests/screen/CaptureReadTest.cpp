@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "image/PictureFile.h"
+#include "image/Toolkit.h"
+#include "platform/Settings.h"
+#include "screen/GameScreen.h"
+#include "tests/support/FakeDesktopFixture.h"
+
+namespace vz {
+namespace {
+
+// Window pictures of the practice game in Chromium (tests/data/screens,
+// made by make-captures.sh there; each .log beside a picture is what the
+// game said it showed), read with the program's own pictures and glyphs.
+class CaptureReadTest : public test::FakeDesktopFixture {
+ protected:
+  CaptureReadTest() : saved(ProgramSettings()) { ProgramSettings().goldwordsonly = true; }
+  ~CaptureReadTest() override { ProgramSettings() = saved; }
+
+  // The picture as a window of its size less the extra column and row a
+  // window picture holds; with `pageChild`, a Chrome window with its page
+  // area, as the X11 desktop reports one.
+  WindowId Show(const std::string& name, bool pageChild) {
+    PictureResult p = ReadPictureFile(std::filesystem::path(VZ_TEST_DATA_DIR) / "screens" / (name + ".png"));
+    EXPECT_TRUE(p.Ok()) << name << ": " << p.error;
+    FakeWindow w = test::BrowserWindow({0, 0, p.bitmap.Width() - 1, p.bitmap.Height() - 1}, "Word Vexle",
+                                       pageChild ? "Chromium" : "zindy-test");
+    w.content = std::move(p.bitmap);
+    const WindowId id = desktop.AddWindow(std::move(w));
+    if (pageChild) {
+      FakeWindow page;
+      page.className = "Chrome_RenderWidgetHostHWND";
+      page.rect = {1, 20, 1 + 848, 20 + 600};
+      page.visible = false;  // geometry only; the picture is the window's
+      desktop.AddChild(id, std::move(page));
+    }
+    return id;
+  }
+
+  Settings saved;
+};
+
+TEST_F(CaptureReadTest, EveryScreenOfThePracticeGameReadsAsTheGameLogged) {
+  struct Case {
+    const char* name;
+    int mode;
+    Point origin;
+    const char* state;
+    int gold;
+    int score = 0, tokens = 0;
+    bool pageChild = false;
+  };
+  // The home icon's fuzzy search (15 %) takes the first position in raster
+  // order that is close enough: two rows above its centre at (971, 120).
+  const Case cases[] = {
+      {"board", ModeBoard, {741, 405}, "stream.........X.XX..", 30},
+      {"board-plain", ModeBoard, {741, 405}, "boxing.........X.XX..", 6},
+      {"board-entered", ModeBoard, {741, 405}, "s.r.am.........X.XX..", 30},
+      {"board-next", ModeBoard, {741, 405}, "planet.........X..XX.", 12},
+      {"results", ModeResults, {601, 200}, "..............X......", 0, 1234, 56},
+      {"results-bonus", ModeResults, {601, 200}, "......X.......X......", 0, 987, 21},
+      {"popup", ModeCloseCross, {641, 140}, ".......X.............", 0},
+      {"start", ModeWoodCorner, {701, 170}, "...........X.........", 0},
+      {"site-continue", ModePageHome, {971, 118}, ".....................", 0, 0, 0, true},
+      {"site-game", ModePageHome, {971, 118}, ".....................", 0, 0, 0, true},
+      {"site-back", ModePageHome, {971, 118}, ".....................", 0, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    const WindowId w = Show(c.name, c.pageChild);
+    GameScreen screen;
+    ScreenState state;
+    for (int pass = 0; pass < 7 && !screen.IsLocated(); ++pass) state = screen.ReadScreenState();
+    // Once more in the located square, as every later tick reads.
+    state = screen.ReadScreenState();
+    EXPECT_EQ(screen.ScreenMode(), c.mode) << c.name;
+    EXPECT_EQ(screen.GetOrigin(), c.origin) << c.name;
+    EXPECT_EQ(state, c.state) << c.name;
+    EXPECT_EQ(screen.GoldMarkerCount(), c.gold) << c.name;
+    if (c.mode == ModeResults) {
+      EXPECT_EQ(screen.ReadScore(), c.score) << c.name;
+      EXPECT_EQ(screen.ReadTokens(), c.tokens) << c.name;
+    }
+    EXPECT_EQ(MatchTolerance(), kRestingMatchTolerance) << c.name;
+    desktop.CloseWindow(w);
+  }
+}
+
+}  // namespace
+}  // namespace vz
