@@ -1,0 +1,89 @@
+// One whole located screen reading -- snapshot, anchor search in the 50x50
+// square, tile letters, element detectors -- against the bare snapshot it
+// starts with, on a private X server showing a game-window capture.
+#include <string>
+
+#include "bench/peers/Captures.h"
+#include "bench/peers/Comparisons.h"
+#include "bench/peers/PictureWindow.h"
+#include "image/Capture.h"
+#include "platform/Desktop.h"
+#include "platform/x11/X11Desktop.h"
+#include "screen/GameScreen.h"
+
+namespace vz::peers {
+
+void CompareScreenReading(const Inputs& in, Report& report) {
+  Row row;
+  row.area = "screen";
+  row.what = "located screen reading";
+  row.ours = "ReadScreenState (located)";
+  row.peer = "SnapshotWindow alone";
+  row.goalRatio = 3;
+  row.goal = "within 3x of the bare capture";
+
+  const std::vector<Capture> captures =
+      LoadCaptures({in.sourceDir / "tests/data/screens", in.sourceDir / "bench/data/screens"});
+  if (captures.empty()) {
+    row.note = "no game-window captures in tests/data/screens or bench/data/screens";
+    report.Add(row);
+    return;
+  }
+  std::string error;
+  auto server = test::XServer::Start({}, &error);
+  auto desktop = server ? OpenX11Desktop(server->Display().c_str(), &error) : nullptr;
+  if (!desktop) {
+    row.note = "no private X server: " + error;
+    report.Add(row);
+    return;
+  }
+  SetActiveDesktop(desktop.get());
+
+  // The board (where all six tiles are read) when a capture shows one,
+  // otherwise the first capture the locator recognises. One window at a
+  // time, so the locator cannot pick another one.
+  const Capture* chosen = nullptr;
+  int chosenMode = -1;
+  for (const Capture& cap : captures) {
+    auto window = PictureWindow::Show(*server, cap.picture, Point{0, 0}, "Tulo - " + cap.name, "VzBench");
+    if (!window) continue;
+    GameScreen probe;
+    // A cold locator sweeps one part of the window per pass.
+    for (int pass = 0; pass < 8 && !probe.IsLocated(); ++pass) probe.ReadScreenState();
+    if (!probe.IsLocated()) continue;
+    if (!chosen) {
+      chosen = &cap;
+      chosenMode = probe.ScreenMode();
+    }
+    if (probe.ScreenMode() == ModeBoard) {
+      chosen = &cap;
+      chosenMode = ModeBoard;
+      break;
+    }
+  }
+  auto window = chosen ? PictureWindow::Show(*server, chosen->picture, Point{0, 0}, "Tulo", "VzBench") : nullptr;
+  if (!window) {
+    row.note = "the locator found the game in none of the captures";
+    SetActiveDesktop(nullptr);
+    report.Add(row);
+    return;
+  }
+
+  GameScreen screen;
+  for (int pass = 0; pass < 8 && !screen.IsLocated(); ++pass) screen.ReadScreenState();
+  const int runs = in.quick ? 10 : 201;
+  ScreenState state;
+  row.ourMs = MedianMs(runs, [&] { state = screen.ReadScreenState(); });
+  row.what += " (" + chosen->name + ", mode " + std::to_string(chosenMode) + ")";
+  row.ourResult = "\"" + std::string(state) + "\"";
+  row.qualityOk = screen.IsLocated();
+  Bitmap shot;
+  bool ok = true;
+  row.peerMs = MedianMs(runs, [&] { ok = SnapshotWindow(window->Id(), shot) && ok; });
+  row.peerResult = ok ? std::to_string(shot.Width()) + "x" + std::to_string(shot.Height()) : "capture failed";
+  window.reset();
+  SetActiveDesktop(nullptr);
+  report.Add(row);
+}
+
+}  // namespace vz::peers
