@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace vz {
+
+// Conversions between Qt text and the single-byte code page 1252 text of
+// the dictionary. A character that code page lacks becomes '?', so it can
+// never pass for a letter. Any thread.
+std::string ToAnsi(const QString& text);
+QString FromAnsi(std::string_view text);
+
+}  // namespace vz
