@@ -45,6 +45,7 @@ void BotCycle::Start() {
   clockShown_ = false;
   stepReady_ = true;
   host_.SetStatusText(kPaneGames, stats_.GamesText());
+  host_.SetStatusText(kPaneScores, stats_.ScoresText());
   host_.SetTimer(kTimerWatch, kWatchMs);
   host_.SetTimer(kTimerClockPermission, kClockPermissionMs);
   if (options_.minutes > 0) {

@@ -50,7 +50,7 @@ class BotCycle {
   BotCycle& operator=(const BotCycle&) = delete;
 
   // The window has initialised: clears clockShown, sets stepReady, shows
-  // "Games: 0" and arms the watch (104, 500 ms), the clock permission (108,
+  // "Games: 0" and the zero scores, and arms the watch (104, 500 ms), the clock permission (108,
   // 60 s) and, with a "minutes" option, the run limit (113).
   void Start();
 

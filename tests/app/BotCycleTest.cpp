@@ -293,6 +293,16 @@ TEST_F(BotCycleTest, PlayHintEntersOneWordWithoutMovingTheCursorThenStops) {
   EXPECT_EQ(desktop.CursorPos(), (Point{50, 25}));
 }
 
+TEST_F(BotCycleTest, PlayHintThatCannotStartLeavesNoSingleWordRunBehind) {
+  Make();
+  host.RunFor(500);
+  game.locatable = false;  // located at the last look, gone at the start
+  cycle->PlayHint();
+  EXPECT_FALSE(cycle->playing());
+  EXPECT_FALSE(cycle->singleWord());
+  EXPECT_FALSE(cycle->stopWhenDone());
+}
+
 TEST_F(BotCycleTest, ElapsedClockStaysEmptyForTheFirstMinuteAndKeepsItsTextAfterStop) {
   MakePlaying();
   game.locatable = false;  // no clicks, so the clock timer keeps its beat
