@@ -104,6 +104,7 @@ const OPTIONS = {
   scores: (params.get("scores") || "").split(",").filter((s) => /^\d+:\d+$/.test(s)),
   cycle: params.get("cycle") === "1",
   hot: params.get("hot") === "1",
+  tour: params.get("tour") === "1",
 };
 
 function log(event, fields) {
@@ -316,6 +317,7 @@ const state = {
   results: { score: 0, tokens: 0, bonus: false },
   siteVariant: 0,
   hover: null,        // the element under the pointer
+  view: "",           // the tour's current view
   cycleIndex: 0,
 };
 
@@ -337,7 +339,9 @@ function show(screen) {
   state.hover = null;
   draw();
   const o = origin();
-  log("screen", { screen: screen, mode: MODES[screen], origin: [o.x, o.y], page: [canvas.width, canvas.height] });
+  const fields = { screen: screen, mode: MODES[screen], origin: [o.x, o.y], page: [canvas.width, canvas.height] };
+  if (state.view) fields.view = state.view;
+  log("screen", fields);
 }
 
 function isHot(name) { return OPTIONS.hot || state.hover === name; }
@@ -518,7 +522,8 @@ function drawSite() {
     const roof = v <= -1 && v >= -9 && Math.abs(u) <= v + 10;
     const walls = v >= -1 && v <= 8 && Math.abs(u) <= 6;
     const door = v >= 3 && v <= 8 && Math.abs(u) <= 1;
-    return (roof || (walls && !door)) ? WHITE : C.siteGrey;
+    if (roof || (walls && !door)) return WHITE;
+    return speckle(u, v) ? [50, 50, 50] : [110, 110, 110];
   });
   crispText("Thanks for playing Word Vexle.", o.x - 600, o.y + 60, "bold 16px 'DejaVu Sans'", C.siteText, "left");
   const variant = SITE_VARIANTS[state.siteVariant];
@@ -734,7 +739,7 @@ function pointOf(event) {
 canvas.addEventListener("mousedown", (event) => {
   if (event.button !== 0) return;
   const p = pointOf(event);
-  if (OPTIONS.cycle) {
+  if (OPTIONS.cycle || OPTIONS.tour) {
     cycle();
     return;
   }
@@ -768,21 +773,27 @@ canvas.addEventListener("mouseleave", () => {
 // Test drive: each click shows the next board (or results) and reports it.
 function cycle() {
   state.cycleIndex += 1;
+  if (OPTIONS.tour) {
+    state.view = TOUR[state.cycleIndex % TOUR.length];
+    showView(state.view);
+    return;
+  }
   if (state.screen === "results") {
-    showResultsFor(state.cycleIndex);
+    showResultsFor(state.cycleIndex, state.results.bonus);
     return;
   }
   state.round = 0;
   startRound(cycleLetters(state.cycleIndex));
 }
 
+// The listed boards first, then the seeded ones from `seed` on.
 function cycleLetters(k) {
-  if (OPTIONS.letters.length > 0) return OPTIONS.letters[k % OPTIONS.letters.length].toLowerCase();
-  state.seed = OPTIONS.seed + k;
+  if (k < OPTIONS.letters.length) return OPTIONS.letters[k].toLowerCase();
+  state.seed = OPTIONS.seed + k - OPTIONS.letters.length;
   return boardOfSeed(state.seed);
 }
 
-function showResultsFor(k) {
+function showResultsFor(k, bonus) {
   let score = 0, tokens = 0;
   if (OPTIONS.scores.length > 0) {
     const [s, t] = OPTIONS.scores[k % OPTIONS.scores.length].split(":");
@@ -791,7 +802,7 @@ function showResultsFor(k) {
     score = intParam("score", 0) + k * 10;
     tokens = intParam("tokens", Math.floor(score / 50));
   }
-  state.results = { score: score, tokens: tokens, bonus: intParam("bonus", 0) === 1 };
+  state.results = { score: score, tokens: tokens, bonus: bonus };
   show("results");
   log("results", state.results);
 }
@@ -806,26 +817,28 @@ function fitPage() {
 }
 window.addEventListener("resize", fitPage);
 
-function begin() {
-  canvas.width = Math.max(1, window.innerWidth);
-  canvas.height = Math.max(1, window.innerHeight);
-  log("page", { width: canvas.width, height: canvas.height, seed: OPTIONS.seed, words: WORDS.size });
-  switch (OPTIONS.screen) {
+// Shows a screen as the tool options ask (screen=..., variant, bonus, hot).
+function showView(view) {
+  const p = new URLSearchParams(view);
+  OPTIONS.hot = p.get("hot") === "1";
+  stopTimer();
+  switch (p.get("screen")) {
     case "results":
       state.game = 1;
-      showResultsFor(0);
+      showResultsFor(state.cycleIndex, p.get("bonus") === "1");
       return;
     case "popup": show("popup"); return;
     case "start": show("start"); return;
     case "site":
-      state.siteVariant = Math.max(0, SITE_VARIANTS.indexOf(OPTIONS.variant));
+      state.siteVariant = Math.max(0, SITE_VARIANTS.indexOf(p.get("variant") || ""));
       show("site");
       return;
     case "board":
     case "next":
       state.game = 1;
-      startRound(cycleLetters(0));
-      if (OPTIONS.screen === "next") {
+      state.round = 0;
+      startRound(cycleLetters(state.cycleIndex));
+      if (p.get("screen") === "next") {
         // A finished round with a gold word found: the next-round button shows.
         stopTimer();
         state.roundOver = true;
@@ -835,6 +848,29 @@ function begin() {
       return;
   }
   if (OPTIONS.start) show("start"); else startGame();
+}
+
+// tour=1: each click shows the next of these, for tests that check every
+// screen in one browser.
+const TOUR = [
+  "screen=board", "screen=board&hot=1", "screen=next", "screen=next&hot=1",
+  "screen=results&bonus=1", "screen=results&bonus=1&hot=1", "screen=popup", "screen=popup&hot=1",
+  "screen=start", "screen=start&hot=1",
+  "screen=site&variant=continue", "screen=site&variant=continue&hot=1",
+  "screen=site&variant=game", "screen=site&variant=game&hot=1",
+  "screen=site&variant=back", "screen=site&variant=back&hot=1",
+];
+
+function begin() {
+  canvas.width = Math.max(1, window.innerWidth);
+  canvas.height = Math.max(1, window.innerHeight);
+  log("page", { width: canvas.width, height: canvas.height, seed: OPTIONS.seed, words: WORDS.size });
+  if (OPTIONS.tour) {
+    state.view = TOUR[0];
+    showView(TOUR[0]);
+    return;
+  }
+  showView(location.search.slice(1));
 }
 
 // Canvas text needs the font in memory first; the fonts are local, so this

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "image/Capture.h"
+#include "image/ImageSearch.h"
+#include "image/ResourceBitmap.h"
+#include "image/Toolkit.h"
+#include "platform/x11/X11Desktop.h"
+#include "recog/TextRecog.h"
+#include "tests/support/GameBrowser.h"
+#include "tests/support/XServer.h"
+#include "tools/refcut/GameLog.h"
+#include "tools/refcut/ReferenceCuts.h"
+
+namespace vz::test {
+namespace {
+
+constexpr Size kLauncherPage{1000, 720};
+constexpr Size kResizedPage{848, 600};
+const Colour kWhite = MakeColour(255, 255, 255);
+
+// The practice game in real Chromium under Xvfb and openbox, read the way
+// the assistant reads it.
+class PracticeGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    XServer::Options options;
+    options.windowManager = true;
+    server_ = XServer::Start(options, &error);
+    ASSERT_TRUE(server_) << error;
+    desktop_ = X11Desktop::Open(server_->Display().c_str(), {}, &error);
+    ASSERT_TRUE(desktop_) << error;
+    SetActiveDesktop(desktop_.get());
+  }
+  void TearDown() override {
+    game_.reset();
+    SetActiveDesktop(nullptr);
+  }
+
+  void Open(const std::string& query, Size page = kLauncherPage) {
+    std::string error;
+    game_ = GameBrowser::Start(*server_, query + "&start=0&round=0&popup=0&site=0", page, &error);
+    ASSERT_TRUE(game_) << error;
+  }
+
+  // The origin of the index-th screen shown, in window coordinates.
+  Point ScreenOrigin(size_t index) {
+    const auto shown = game_->WaitForEvent("screen", index);
+    EXPECT_TRUE(shown) << "no screen event; see " << game_->Log();
+    if (!shown) return {};
+    const auto page = game::PointField(*shown, "origin");
+    EXPECT_TRUE(page) << *shown;
+    return page ? game_->ToWindow(*page) : Point{};
+  }
+
+  // A reading of a freshly painted screen: the game logs before the
+  // compositor shows the frame, so a reading that differs is taken again a
+  // few times before it counts.
+  template <typename Read>
+  std::string SettledReading(const std::string& expected, Read read) {
+    std::string got;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      desktop_->SleepMs(attempt == 0 ? 40 : 120);
+      if (!game_->Snapshot()) return "(no window)";
+      got = read();
+      if (got == expected) break;
+    }
+    return got;
+  }
+
+  std::unique_ptr<XServer> server_;
+  std::unique_ptr<X11Desktop> desktop_;
+  std::unique_ptr<GameBrowser> game_;
+};
+
+std::string ReadTiles(TextRecog& recog, WindowId window, Point o) {
+  recog.Setup(window, kLetterFont);
+  std::string letters;
+  for (int i = 0; i < 6; ++i) {
+    const int cx = o.x - 569 + 106 * i;
+    std::string text = recog.ReadText({cx - 54, o.y - 98, cx - 2, o.y - 50}, MakeColour(71, 46, 14), kWhite, false,
+                                      10, 1, true, false);
+    std::erase(text, '.');
+    letters.push_back(text.empty() ? '.' : text[0]);
+  }
+  return letters;
+}
+
+int CountGoldMarkers(Point o) {
+  Bitmap area;
+  CaptureRegion(1, {o.x - 698, o.y - 377, o.x + 60, o.y - 250}, area);
+  ScopedMatchTolerance tolerance(25);
+  int count = 0;
+  Point p;
+  while (count < 200 && FindResourceImage(area, 209, p)) {
+    ++count;
+    MarkRectInBitmap(area, {p.x - 1, p.y - 1, p.x + 1, p.y + 1});
+  }
+  return count;
+}
+
+TEST_F(PracticeGameTest, TilesReadAsTheBoardsLettersOnEveryTileAndSeededBoard) {
+  // Every letter on every tile (the alphabet run through the six tiles),
+  // then seeded boards as the game deals them.
+  constexpr int kListed = 26, kSeeded = 110, kBoards = kListed + kSeeded;
+  const std::string alphabet = "abcdefghijklmnopqrstuvwxyzabcde";
+  std::string listed;
+  for (int k = 0; k < kListed; ++k) listed += (k ? "," : "") + alphabet.substr(static_cast<size_t>(k), 6);
+  Open("screen=board&cycle=1&seed=1&letters=" + listed);
+  TextRecog recog;
+  std::set<char> seen;
+  for (int k = 0; k < kBoards; ++k) {
+    const auto board = game_->WaitForEvent("board", static_cast<size_t>(k));
+    ASSERT_TRUE(board) << "board " << k << " not shown; see " << game_->Log();
+    const std::string letters = game::StringField(*board, "letters").value_or("");
+    ASSERT_EQ(letters.size(), 6u) << *board;
+    const Point o = ScreenOrigin(static_cast<size_t>(k));
+    EXPECT_EQ(SettledReading(letters, [&] { return ReadTiles(recog, game_->Window(), o); }), letters) << *board;
+    if (k == kListed) {
+      // One marker per letter of every gold word, none found yet.
+      const size_t goldStart = board->find("\"gold\":[");
+      ASSERT_NE(goldStart, std::string::npos) << *board;
+      const std::string goldList = board->substr(goldStart + 8, board->find(']', goldStart) - goldStart - 8);
+      const size_t gold = std::count(goldList.begin(), goldList.end(), '"') / 2;
+      EXPECT_EQ(CountGoldMarkers(o), static_cast<int>(6 * gold)) << *board;
+    }
+    seen.insert(letters.begin(), letters.end());
+    game_->ClickPage({4, 4});
+  }
+  for (char c = 'a'; c <= 'z'; ++c) EXPECT_TRUE(seen.count(c)) << "no board had " << c;
+}
+
+TEST_F(PracticeGameTest, ScoreAndTokensReadAsTheGameReportsThem) {
+  const std::vector<std::string> shown = {"0:0", "7:1", "1234:24", "90865:1817", "430:8", "999999:19999"};
+  std::string scores;
+  for (const std::string& s : shown) scores += (scores.empty() ? "" : ",") + s;
+  Open("screen=results&cycle=1&scores=" + scores);
+  TextRecog recog;
+  for (size_t k = 0; k < shown.size(); ++k) {
+    const auto results = game_->WaitForEvent("results", k);
+    ASSERT_TRUE(results) << "results " << k << " not shown";
+    const std::string expected = std::to_string(game::IntField(*results, "score").value_or(-1)) + ":" +
+                                 std::to_string(game::IntField(*results, "tokens").value_or(-1));
+    EXPECT_EQ(expected, shown[k]);
+    const Point o = ScreenOrigin(k);
+    const std::string got = SettledReading(expected, [&] {
+      recog.Setup(game_->Window(), kDigitFont);
+      const Colour black = MakeColour(0, 0, 0);
+      const int score = TextRecog::ParseNumber(
+          recog.ReadText({o.x - 184, o.y - 169, o.x - 107, o.y - 151}, kWhite, black, false, 25, 1, true, false));
+      const int tokens = TextRecog::ParseNumber(
+          recog.ReadText({o.x - 181, o.y - 147, o.x - 108, o.y - 124}, kWhite, black, false, 25, 1, true, false));
+      return std::to_string(score) + ":" + std::to_string(tokens);
+    });
+    EXPECT_EQ(got, expected);
+    game_->ClickPage({4, 4});
+  }
+}
+
+// A search the locator or the screen reader makes: a picture in a sweep
+// step of the window, or in an element region laid out from the origin.
+struct Search {
+  int id;
+  int sweepStep;     // 1..6, or 0 for the element region below
+  Rect region;       // relative to the origin; inclusive
+  int percent;       // fuzzy percentage, 0 for an exact search
+  int tolerance;
+  Point expected;    // where the picture's centre must be found, from the origin
+  bool anywhere;     // in the region, wherever
+  bool fitsResized;  // also on an 848x600 page
+};
+
+struct ScreenCase {
+  const char* view;  // game options of the tour's view
+  int mode;
+  std::vector<Search> searches;
+};
+
+Rect SweepArea(int step, int w, int h) {
+  switch (step) {
+    case 1: return {0, 0, w / 2, h / 2};
+    case 2: return {w / 2, 0, w, h / 2};
+    case 3: return {0, h / 2, w / 2, h};
+    case 4: return {w / 2, h / 2, w, h};
+    case 5: return {w / 2 - 30, 0, w / 2 + 30, h};
+    default: return {0, h / 2 - 30, w, h / 2 + 30};
+  }
+}
+
+Search Anchor(int id, int step, int percent, int tolerance, Point expected, bool fitsResized = true) {
+  return {id, step, {}, percent, tolerance, expected, false, fitsResized};
+}
+Search Element(int id, Rect region, int percent, int tolerance, bool fitsResized = true) {
+  return {id, 0, region, percent, tolerance, {}, true, fitsResized};
+}
+
+const Rect kRegion6{-21, 481, 151, 533}, kRegion7{-228, 137, -59, 183}, kRegion8{-553, 290, -235, 511},
+    kRegion9{-609, -60, -183, 183}, kRegion10{-275, 317, -106, 364}, kRegion11{-337, 172, -195, 218},
+    kRegion17{-388, 3, -253, 50}, kRegion18{-195, 2, -106, 18};
+
+// The views in the order tour=1 shows them.
+const std::vector<ScreenCase>& ScreenCases() {
+  static const std::vector<ScreenCase> cases = {
+      {"screen=board", 5,
+       {Anchor(217, 3, 10, 45, {-673, -17}), Anchor(157, 4, 0, 35, {0, 0}),
+        Anchor(170, 4, 0, 25, {248, 202}, false), Element(188, kRegion17, 0, 25), Element(185, kRegion18, 0, 25)}},
+      {"screen=board&hot=1", 5, {Element(189, kRegion17, 0, 25), Element(186, kRegion18, 0, 25)}},
+      {"screen=next", 5, {Anchor(157, 4, 0, 35, {0, 0}), Element(183, kRegion17, 0, 50)}},
+      {"screen=next&hot=1", 5, {Element(184, kRegion17, 0, 50)}},
+      {"screen=results&bonus=1", 7,
+       {Anchor(202, 2, 5, 25, {0, 0}), Element(215, kRegion10, 0, 25), Element(203, kRegion6, 0, 25, false)}},
+      {"screen=results&bonus=1&hot=1", 7,
+       {Anchor(202, 2, 5, 25, {0, 0}), Element(216, kRegion10, 0, 25), Element(204, kRegion6, 0, 25, false)}},
+      {"screen=popup", 1, {Anchor(218, 2, 10, 35, {0, 0}), Element(220, kRegion7, 20, 55)}},
+      {"screen=popup&hot=1", 1, {Anchor(219, 2, 10, 35, {0, 0}), Element(221, kRegion7, 20, 55)}},
+      {"screen=start", 3, {Anchor(212, 2, 5, 25, {0, 0}), Element(213, kRegion11, 0, 25)}},
+      {"screen=start&hot=1", 3, {Anchor(212, 2, 5, 25, {0, 0}), Element(214, kRegion11, 0, 25)}},
+      {"screen=site&variant=continue", 9, {Element(986, kRegion8, 20, 55)}},
+      {"screen=site&variant=continue&hot=1", 9, {Element(987, kRegion8, 20, 55)}},
+      {"screen=site&variant=game", 9, {Element(991, kRegion9, 20, 55)}},
+      {"screen=site&variant=game&hot=1", 9, {Element(992, kRegion9, 20, 55)}},
+      {"screen=site&variant=back", 9, {Element(989, kRegion9, 20, 55)}},
+      {"screen=site&variant=back&hot=1", 9, {Element(990, kRegion9, 20, 55)}},
+  };
+  return cases;
+}
+
+// Every screen in one browser: its anchor where the locator's sweep looks
+// for it, its elements in their regions, and, at the launcher's size, the
+// committed pictures equal to what it shows now.
+void CheckEveryScreen(PracticeGameTest& t, GameBrowser& game, X11Desktop& desktop, bool resized) {
+  const auto& cases = ScreenCases();
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const ScreenCase& c = cases[k];
+    SCOPED_TRACE(c.view);
+    const auto shown = game.WaitForEvent("screen", k);
+    ASSERT_TRUE(shown) << "see " << game.Log();
+    ASSERT_EQ(game::StringField(*shown, "view"), std::string(c.view));
+    EXPECT_EQ(game::IntField(*shown, "mode"), c.mode);
+    const Point o = game.ToWindow(game::PointField(*shown, "origin").value_or(Point{}));
+    const auto outer = desktop.WindowRect(game.Window());
+    ASSERT_TRUE(outer);
+    const int w = outer->right - outer->left, h = outer->bottom - outer->top;
+    desktop.SleepMs(250);
+    ASSERT_TRUE(game.Snapshot());
+
+    if (c.mode == 9) {
+      // The site page is known by its home icon at the window's right edge.
+      ScopedMatchTolerance tolerance(45);
+      Point p;
+      EXPECT_TRUE(FindImageInRegionFuzzy(game.Window(), 988, p, {w - 60, 70, w, 375}, 15));
+      EXPECT_EQ(p, o);
+    }
+    for (const Search& s : c.searches) {
+      if (resized && !s.fitsResized) continue;
+      const Rect area = s.sweepStep > 0 ? SweepArea(s.sweepStep, w, h)
+                                        : Rect{o.x + s.region.left, o.y + s.region.top, o.x + s.region.right,
+                                               o.y + s.region.bottom};
+      ScopedMatchTolerance tolerance(s.tolerance);
+      Point p;
+      const bool found = s.percent > 0 ? FindImageInRegionFuzzy(game.Window(), s.id, p, area, s.percent)
+                                       : FindImageInRegion(game.Window(), s.id, p, area);
+      EXPECT_TRUE(found) << "picture " << s.id;
+      if (found && !s.anywhere) {
+        EXPECT_EQ(p, (Point{o.x + s.expected.x, o.y + s.expected.y})) << "picture " << s.id;
+      }
+    }
+
+    if (!resized) {
+      for (const game::ReferenceCut& cut : game::ReferenceCuts()) {
+        if (std::string(cut.screen) + (cut.hover ? "&hot=1" : "") != c.view) continue;
+        const auto rect = game::CutRect(cut, WindowSnapshot(), o);
+        ASSERT_TRUE(rect) << cut.id;
+        Bitmap now;
+        CutFromBitmap(WindowSnapshot(), {rect->left, rect->top, rect->right - 1, rect->bottom - 1}, now);
+        ScopedMatchTolerance exact(0);
+        Point p;
+        EXPECT_TRUE(FindImage(now, LoadResourceBitmap(cut.id), p))
+            << "res/" << cut.id << ".bmp differs from the game's rendering (scripts/make-references)";
+      }
+    }
+    game.ClickPage({4, 4});
+  }
+  (void)t;
+}
+
+TEST_F(PracticeGameTest, EveryScreenIsFoundAtTheLaunchersPageSize) {
+  Open("tour=1&seed=5");
+  CheckEveryScreen(*this, *game_, *desktop_, false);
+}
+
+TEST_F(PracticeGameTest, EveryScreenIsFoundOnAnAssistantResizedPage) {
+  Open("tour=1&seed=5", kResizedPage);
+  CheckEveryScreen(*this, *game_, *desktop_, true);
+}
+
+}  // namespace
+}  // namespace vz::test
