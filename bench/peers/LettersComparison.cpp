@@ -93,31 +93,45 @@ void CompareLetters(const Inputs& in, Report& report) {
   row.ourResult = std::to_string(ourRight) + "/" + n + " correct";
   row.qualityOk = ourRight == static_cast<int>(tiles.size());
 
-  tesseract::TessBaseAPI api;
-  if (api.Init(nullptr, "eng") != 0) {
-    row.note = "Tesseract's English model could not be loaded";
-    report.Add(row);
-    return;
+  // The lower-case list is what the tiles' letters are called; the game
+  // draws them as capitals, so Tesseract also gets a second chance with
+  // both cases allowed (its answer lower-cased).
+  const struct {
+    const char* whitelist;
+    const char* label;
+  } setups[] = {{"abcdefghijklmnopqrstuvwxyz", "Tesseract (single char, a-z, 1 thread)"},
+                {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", "Tesseract (single char, A-Z a-z, 1 thread)"}};
+  for (const auto& setup : setups) {
+    Row peerRow = row;
+    peerRow.peer = setup.label;
+    tesseract::TessBaseAPI api;
+    if (api.Init(nullptr, "eng") != 0) {
+      peerRow.note = "Tesseract's English model could not be loaded";
+      peerRow.peerMs = -1;
+      report.Add(peerRow);
+      continue;
+    }
+    api.SetPageSegMode(tesseract::PSM_SINGLE_CHAR);
+    api.SetVariable("tessedit_char_whitelist", setup.whitelist);
+    std::vector<double> peerTimes;
+    int peerRight = 0;
+    for (const Capture& tile : tiles) {
+      const std::vector<uint8_t> rgb = Rgb(tile.picture);
+      std::string text;
+      peerTimes.push_back(MedianMs(peerRuns, [&] {
+        api.SetImage(rgb.data(), tile.picture.Width(), tile.picture.Height(), 3, tile.picture.Width() * 3);
+        api.SetSourceResolution(96);
+        std::unique_ptr<char[]> out(api.GetUTF8Text());
+        text = out ? out.get() : "";
+      }));
+      for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (FirstLetter(text) == ExpectedLetter(tile.name)) ++peerRight;
+    }
+    api.End();
+    peerRow.peerMs = Median(peerTimes);
+    peerRow.peerResult = std::to_string(peerRight) + "/" + n + " correct";
+    report.Add(peerRow);
   }
-  api.SetPageSegMode(tesseract::PSM_SINGLE_CHAR);
-  api.SetVariable("tessedit_char_whitelist", "abcdefghijklmnopqrstuvwxyz");
-  std::vector<double> peerTimes;
-  int peerRight = 0;
-  for (const Capture& tile : tiles) {
-    const std::vector<uint8_t> rgb = Rgb(tile.picture);
-    std::string text;
-    peerTimes.push_back(MedianMs(peerRuns, [&] {
-      api.SetImage(rgb.data(), tile.picture.Width(), tile.picture.Height(), 3, tile.picture.Width() * 3);
-      api.SetSourceResolution(96);
-      std::unique_ptr<char[]> out(api.GetUTF8Text());
-      text = out ? out.get() : "";
-    }));
-    if (FirstLetter(text) == ExpectedLetter(tile.name)) ++peerRight;
-  }
-  api.End();
-  row.peerMs = Median(peerTimes);
-  row.peerResult = std::to_string(peerRight) + "/" + n + " correct";
-  report.Add(row);
 }
 
 }  // namespace vz::peers

@@ -3,8 +3,10 @@
 // tab-separated table for the performance report.
 //
 //   peer_compare [--source DIR] [--out FILE] [--quick] [--only AREA]...
+//   peer_compare --cut-tiles CAPTURE LETTERS OUTDIR
 //
-// AREA is one of words, capture, search, letters, screen.
+// AREA is one of words, capture, search, letters, screen. --cut-tiles makes
+// the letter inputs: the six tiles of a board capture, named by LETTERS.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "bench/peers/Comparisons.h"
+#include "bench/peers/TileCutter.h"
 
 namespace {
 
@@ -47,6 +50,12 @@ class ScratchFolder {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "--cut-tiles") == 0) {
+    std::string error;
+    if (vz::peers::CutTiles(argv[2], argv[3], argv[4], &error)) return 0;
+    std::fprintf(stderr, "peer_compare: %s\n", error.c_str());
+    return 1;
+  }
   EnsureOneOpenMpThread(argv);
   vz::peers::Inputs in;
   in.sourceDir = VZ_SOURCE_DIR;
