@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "screen/GameScreen.h"
+#include "screen/PlayFlags.h"
+#include "tests/x11/X11TestFixture.h"
+
+namespace vz::test {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The practice game in a real Chromium app window under openbox, read and
+// clicked through the X11 desktop exactly as the assistant does it; the
+// game's own event log says what really happened.
+class LiveScreenTest : public X11DesktopTest {
+ protected:
+  void SetUp() override {
+    Start(/*windowManager=*/true);
+    if (HasFatalFailure()) return;
+    SetActiveDesktop(desktop_.get());
+  }
+  void TearDown() override {
+    game_.reset();
+    SetActiveDesktop(nullptr);
+  }
+
+  void Launch(const std::vector<std::string>& options) {
+    log_ = server_->Folder() / "game.log";
+    std::vector<std::string> argv = {std::string(VZ_SOURCE_DIR) + "/scripts/play-game", "--log", log_.string()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    game_ = server_->Launch(argv, "play-game.log");
+    ASSERT_TRUE(game_);
+    ASSERT_TRUE(WaitUntil([&] { return Log().find("\"ev\":\"screen\"") != std::string::npos; }, 30000))
+        << "the game did not start; see " << server_->Folder();
+  }
+
+  std::string Log() const { return ReadFile(log_); }
+
+  bool LogShows(const std::string& text, int timeoutMs = 5000) {
+    return WaitUntil([&] { return Log().find(text) != std::string::npos; }, timeoutMs);
+  }
+
+  std::filesystem::path log_;
+  std::unique_ptr<ChildProcess> game_;
+};
+
+TEST_F(LiveScreenTest, BoardIsReadAndTileClicksEnterTheirLetters) {
+  Launch({"start=0", "popup=0", "site=0", "round=0", "seed=7", "screen=board", "letters=STREAM"});
+  ASSERT_FALSE(HasFatalFailure());
+  PlayFlags flags;
+  GameScreen screen(&flags);
+  ScreenState state;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        state = screen.ReadScreenState();
+        return screen.IsLocated() && state.substr(0, 6) == "stream";
+      },
+      15000))
+      << "last reading " << state;
+  EXPECT_EQ(screen.ScreenMode(), ModeBoard);
+  EXPECT_EQ(state[17], 'X');
+
+  screen.BringGameToFront();
+  ASSERT_TRUE(WaitUntil([&] { return screen.IsGameForeground(); }, 5000));
+  flags.playing = true;
+  // t, e, a, m: tiles 1, 3, 4, 5.
+  for (int tile : {1, 3, 4, 5}) {
+    screen.ClickRegions({tile});
+    EXPECT_TRUE(LogShows("\"ev\":\"tile\",\"index\":" + std::to_string(tile))) << tile;
+  }
+  EXPECT_TRUE(WaitUntil([&] { return screen.ReadScreenState().substr(0, 6) == "s.r..."; }, 5000))
+      << "entered tiles read as empty";
+}
+
+TEST_F(LiveScreenTest, ResultsScreenReadsItsButtonAndNumbers) {
+  Launch({"start=0", "popup=0", "site=0", "round=0", "seed=7", "screen=results", "scores=321:12", "bonus=0"});
+  ASSERT_FALSE(HasFatalFailure());
+  PlayFlags flags;
+  GameScreen screen(&flags);
+  ScreenState state;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        state = screen.ReadScreenState();
+        return screen.IsLocated() && state[14] == 'X';
+      },
+      15000))
+      << "last reading " << state;
+  EXPECT_EQ(screen.ScreenMode(), ModeResults);
+  EXPECT_EQ(screen.ReadScore(), 321);
+  EXPECT_EQ(screen.ReadTokens(), 12);
+
+}
+
+}  // namespace
+}  // namespace vz::test
