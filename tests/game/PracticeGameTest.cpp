@@ -161,6 +161,68 @@ TEST_F(PracticeGameTest, ScoreAndTokensReadAsTheGameReportsThem) {
   }
 }
 
+TEST_F(PracticeGameTest, MouseClicksSpellScoreAndRejectWords) {
+  Open("seed=3");
+  const auto board = game_->WaitForEvent("board", 0);
+  ASSERT_TRUE(board);
+  std::string letters = game::StringField(*board, "letters").value_or("");
+  const size_t goldAt = board->find("\"gold\":[\"");
+  ASSERT_NE(goldAt, std::string::npos) << *board;
+  const std::string gold = board->substr(goldAt + 9, 6);
+  const Point o = game::PointField(*game_->WaitForEvent("screen", 0), "origin").value_or(Point{});
+  desktop_->SleepMs(200);
+  auto clickWord = [&](const std::string& word) {
+    std::string tiles = letters;
+    for (char c : word) {
+      const size_t i = tiles.find(c);
+      ASSERT_NE(i, std::string::npos) << word << " from " << letters;
+      tiles[i] = '.';
+      game_->ClickPage({o.x - 569 + 106 * static_cast<int>(i) - 28, o.y - 77});
+      desktop_->SleepMs(30);
+    }
+    game_->ClickPage({o.x - 320, o.y + 26});  // word finished
+  };
+  struct Case {
+    std::string word;
+    bool accepted;
+    const char* reason;
+    int score;
+  } cases[] = {
+      {gold, true, "ok", 60},
+      {gold, false, "repeat", 60},
+      {letters.substr(0, 2), false, "short", 60},
+  };
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    clickWord(cases[k].word);
+    const auto word = game_->WaitForEvent("word", k);
+    ASSERT_TRUE(word) << cases[k].word;
+    EXPECT_EQ(game::StringField(*word, "word"), cases[k].word);
+    EXPECT_EQ(game::StringField(*word, "reason"), std::string(cases[k].reason)) << *word;
+    EXPECT_EQ(game::IntField(*word, "score"), cases[k].score) << *word;
+  }
+  // The letters are back on their tiles after each word.
+  desktop_->SleepMs(150);
+  ASSERT_TRUE(game_->Snapshot());
+  TextRecog recog;
+  EXPECT_EQ(ReadTiles(recog, game_->Window(), game_->ToWindow(o)), letters);
+
+  // A clicked tile reads empty until the clear button gives it back.
+  game_->ClickPage({o.x - 569 - 28, o.y - 77});
+  ASSERT_TRUE(game_->WaitForEvent("tile", 2 * 6 + 2));
+  desktop_->SleepMs(150);
+  ASSERT_TRUE(game_->Snapshot());
+  EXPECT_EQ(ReadTiles(recog, game_->Window(), game_->ToWindow(o)), "." + letters.substr(1));
+  game_->ClickPage({o.x - 150, o.y + 10});
+  ASSERT_TRUE(game_->WaitForEvent("clear", 0));
+
+  // New game from the board.
+  game_->ClickPage({o.x, o.y - 300});
+  const auto ended = game_->WaitForEvent("game-end", 0);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(game::StringField(*ended, "reason"), std::string("new-game"));
+  EXPECT_TRUE(game_->WaitForEvent("game-start", 1));
+}
+
 // A search the locator or the screen reader makes: a picture in a sweep
 // step of the window, or in an element region laid out from the origin.
 struct Search {
