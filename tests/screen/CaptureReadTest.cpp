@@ -53,8 +53,6 @@ TEST_F(CaptureReadTest, EveryScreenOfThePracticeGameReadsAsTheGameLogged) {
     int score = 0, tokens = 0;
     bool pageChild = false;
   };
-  // The home icon's fuzzy search (15 %) takes the first position in raster
-  // order that is close enough: two rows above its centre at (971, 120).
   const Case cases[] = {
       {"board", ModeBoard, {741, 405}, "stream.........X.XX..", 30},
       {"board-plain", ModeBoard, {741, 405}, "boxing.........X.XX..", 6},
@@ -64,9 +62,9 @@ TEST_F(CaptureReadTest, EveryScreenOfThePracticeGameReadsAsTheGameLogged) {
       {"results-bonus", ModeResults, {601, 200}, "......X.......X......", 0, 987, 21},
       {"popup", ModeCloseCross, {641, 140}, ".......X.............", 0},
       {"start", ModeWoodCorner, {701, 170}, "...........X.........", 0},
-      {"site-continue", ModePageHome, {971, 118}, ".....................", 0, 0, 0, true},
-      {"site-game", ModePageHome, {971, 118}, ".....................", 0, 0, 0, true},
-      {"site-back", ModePageHome, {971, 118}, ".....................", 0, 0, 0, true},
+      {"site-continue", ModePageHome, {971, 120}, ".....................", 0, 0, 0, true},
+      {"site-game", ModePageHome, {971, 120}, ".....................", 0, 0, 0, true},
+      {"site-back", ModePageHome, {971, 120}, ".....................", 0, 0, 0, true},
   };
   for (const Case& c : cases) {
     const WindowId w = Show(c.name, c.pageChild);
