@@ -680,6 +680,19 @@ function beforeGame() {
   startGame();
 }
 
+// Where a button takes clicks, relative to its screen's origin. A real page
+// takes clicks over a button's whole face and margin, and the assistant
+// clicks anywhere in these areas, so each encloses the button drawn.
+const HIT = {
+  enter: { dx: -388, dy: 3, w: 135, h: 47 },
+  clear: { dx: -195, dy: 2, w: 89, h: 16 },
+  newGame: { dx: -31, dy: -328, w: 70, h: 50 },
+  playAgain: { dx: -275, dy: 317, w: 169, h: 47 },
+  bonus: { dx: -21, dy: 481, w: 172, h: 52 },
+  popupButton: { dx: -228, dy: 137, w: 169, h: 46 },
+  startPlay: { dx: -337, dy: 172, w: 142, h: 46 },
+};
+
 // Hit areas of the current screen, first match wins.
 function elements() {
   const o = origin();
@@ -690,12 +703,12 @@ function elements() {
         const cx = tileCentreX(o, i);
         list.push({ name: "tile" + i, r: { x: cx - 30, y: o.y + BOARD.tileTop, w: 60, h: BOARD.tileHeight }, act: () => clickTile(i) });
       }
-      list.push({ name: state.roundOver ? "next" : "enter", r: at(o, BOARD.enter), act: () => {
+      list.push({ name: state.roundOver ? "next" : "enter", r: at(o, HIT.enter), act: () => {
         if (state.roundOver) { log("click", { element: "next-round" }); startRound(nextBoard()); } else submitWord();
       } });
-      list.push({ name: "clear", r: at(o, BOARD.clear), act: () => { if (!state.roundOver) { returnLetters(); log("clear", {}); draw(); } } });
+      list.push({ name: "clear", r: at(o, HIT.clear), act: () => { if (!state.roundOver) { returnLetters(); log("clear", {}); draw(); } } });
       list.push({ name: "shuffle", r: at(o, BOARD.shuffle), act: shuffleTiles });
-      list.push({ name: "newgame", r: at(o, BOARD.newGame), act: () => {
+      list.push({ name: "newgame", r: at(o, HIT.newGame), act: () => {
         log("click", { element: "new-game" });
         endGame("new-game");
         state.seed += 1;
@@ -704,9 +717,9 @@ function elements() {
       return list;
     }
     case "results": {
-      const list = [{ name: "again", r: at(o, RESULTS.playAgain), act: () => { log("click", { element: "play-again" }); afterResults(); } }];
+      const list = [{ name: "again", r: at(o, HIT.playAgain), act: () => { log("click", { element: "play-again" }); afterResults(); } }];
       if (state.results.bonus) {
-        list.push({ name: "bonus", r: at(o, RESULTS.bonus), act: () => {
+        list.push({ name: "bonus", r: at(o, HIT.bonus), act: () => {
           log("click", { element: "bonus" });
           afterResults();
         } });
@@ -718,11 +731,11 @@ function elements() {
       const go = () => { state.seed += 1; startGame(); };
       return [
         { name: "close", r: close, act: () => { log("click", { element: "popup-close" }); go(); } },
-        { name: "show", r: at(o, POPUP.button), act: () => { log("click", { element: "popup-button" }); go(); } },
+        { name: "show", r: at(o, HIT.popupButton), act: () => { log("click", { element: "popup-button" }); go(); } },
       ];
     }
     case "start":
-      return [{ name: "play", r: at(o, START.play), act: () => { log("click", { element: "play" }); startGame(); } }];
+      return [{ name: "play", r: at(o, HIT.startPlay), act: () => { log("click", { element: "play" }); startGame(); } }];
     case "site": {
       const r = SITE_VARIANTS[state.siteVariant] === "continue" ? at(o, SITE.lower) : at(o, SITE.upper);
       return [{ name: "site", r: r, act: () => { log("click", { element: "site-" + SITE_VARIANTS[state.siteVariant] }); beforeGame(); } }];
