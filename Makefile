@@ -46,8 +46,15 @@ test: unit-tests asan-tests fuzz-tests
 demo: build
 	scripts/demo $(BUILD)
 
+# The Google Benchmark programs, then our parts beside their peers (OpenCV,
+# Tesseract, an) in a build of its own; writes docs/performance.md.
 bench: build
 	scripts/run-benchmarks $(BUILD)
+	scripts/install-bench-deps
+	cmake -S . -B $(BUILD)-bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVZ_BENCH_PEERS=ON \
+	  -DVZ_BUILD_TESTS=OFF -DVZ_BUILD_GUI=OFF
+	cmake --build $(BUILD)-bench -j $(JOBS) --target peer_compare zindy
+	scripts/write-performance-report $(BUILD)-bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

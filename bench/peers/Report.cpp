@@ -32,7 +32,7 @@ bool Report::WriteTsv(const std::string& path) const {
     std::fprintf(f.get(), "%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", Clean(r.area).c_str(),
                  Clean(r.what).c_str(), Clean(r.ours).c_str(), Clean(r.peer).c_str(), Number(r.ourMs).c_str(),
                  Number(r.Pending() ? -1 : r.peerMs).c_str(), r.Pending() ? "" : Number(r.Ratio()).c_str(),
-                 Clean(r.ourResult).c_str(), Clean(r.peerResult).c_str(), Number(r.goalRatio).c_str(),
+                 Clean(r.ourResult).c_str(), Clean(r.peerResult).c_str(), Number(r.goalRatio > 0 ? r.goalRatio : -1).c_str(),
                  Clean(r.goal).c_str(), r.Verdict().c_str(), Clean(r.note).c_str());
   }
   return std::ferror(f.get()) == 0;

@@ -7,6 +7,8 @@
 #include "bench/peers/Comparisons.h"
 #include "bench/peers/PictureWindow.h"
 #include "image/Capture.h"
+#include "image/ImageSearch.h"
+#include "image/Toolkit.h"
 #include "platform/Desktop.h"
 #include "platform/x11/X11Desktop.h"
 #include "screen/GameScreen.h"
@@ -81,9 +83,29 @@ void CompareScreenReading(const Inputs& in, Report& report) {
   bool ok = true;
   row.peerMs = MedianMs(runs, [&] { ok = SnapshotWindow(window->Id(), shot) && ok; });
   row.peerResult = ok ? std::to_string(shot.Width()) + "x" + std::to_string(shot.Height()) : "capture failed";
+  report.Add(row);
+
+  // The locator's home-icon search runs on every pass, located or not; its
+  // share of the reading, measured on the snapshot just taken.
+  Row home = row;
+  home.what = "its home-icon search alone (988, fuzzy 15 %)";
+  home.ours = "FindImageInRegionFuzzy";
+  home.goalRatio = 0;
+  home.goal.clear();
+  const int w = shot.Width() - 1;  // the window's own width
+  Point found;
+  bool homeFound = false;
+  {
+    ScopedMatchTolerance tolerance(45);
+    home.ourMs = MedianMs(runs, [&] {
+      homeFound = FindImageInRegionFuzzy(window->Id(), 988, found, Rect{w - 60, 70, w, 375}, 15);
+    });
+  }
+  home.ourResult = homeFound ? "found" : "not found (none on the board)";
+  home.qualityOk = true;
+  report.Add(home);
   window.reset();
   SetActiveDesktop(nullptr);
-  report.Add(row);
 }
 
 }  // namespace vz::peers
