@@ -12,15 +12,20 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <chrono>
 #include <ctime>
 
+#include "app/ui/AboutDialog.h"
 #include "app/ui/BitmapImage.h"
+#include "app/ui/DictionaryEditorDialog.h"
+#include "app/ui/ProgramOptionsDialog.h"
 #include "app/ui/DpiScaling.h"
 #include "app/ui/ZindyDisplay.h"
 #include "app/ui/contextList.h"
 #include "image/ResourceBitmap.h"
 #include "platform/CRand.h"
 #include "platform/ProgramFolder.h"
+#include "support/Support.h"
 
 namespace vz {
 
@@ -154,22 +159,23 @@ void CBaseTemplateDlg::BuildMenus() {
   auto* bar = new QMenuBar(this);
   bar->setObjectName(QStringLiteral("menu129"));
   bar->setNativeMenuBar(false);
-  // The options dialog and the dictionary editor come later; the support
-  // library's pages are not part of this program.
   QMenu* options = bar->addMenu(QStringLiteral("Options"));
-  options->addAction(QStringLiteral("Program options"));
+  connect(options->addAction(QStringLiteral("Program options")), &QAction::triggered, this,
+          &CBaseTemplateDlg::OnOptions);
   options->addSeparator();
-  options->addAction(QStringLiteral("&Dictionary Editor"));
+  connect(options->addAction(QStringLiteral("&Dictionary Editor")), &QAction::triggered, this,
+          &CBaseTemplateDlg::OnDictionaryEditor);
   options->addSeparator();
-  options->addAction(QStringLiteral("Request a feature"));
+  connect(options->addAction(QStringLiteral("Request a feature")), &QAction::triggered, this,
+          [] { RequestAFeature(); });
   QMenu* rooms = bar->addMenu(QStringLiteral("Rooms"));
   connect(rooms->addAction(QStringLiteral("Tulo")), &QAction::triggered, this, &CBaseTemplateDlg::OnRoom);
   QMenu* help = bar->addMenu(QStringLiteral("Help"));
   connect(help->addAction(QStringLiteral("About Vexle Zindy")), &QAction::triggered, this,
           &CBaseTemplateDlg::OnAbout);
   help->addSeparator();
-  help->addAction(QStringLiteral("Website"));
-  help->addAction(QStringLiteral("Instructions"));
+  connect(help->addAction(QStringLiteral("Website")), &QAction::triggered, this, [] { Forum(); });
+  connect(help->addAction(QStringLiteral("Instructions")), &QAction::triggered, this, [] { HelpFile(); });
   help->addSeparator();
   connect(help->addAction(QStringLiteral("&Submit a bug report")), &QAction::triggered, this,
           &CBaseTemplateDlg::OnBugReport);
@@ -180,7 +186,8 @@ void CBaseTemplateDlg::BuildMenus() {
   trayMenu_->setObjectName(QStringLiteral("menu137"));
   connect(trayMenu_->addAction(QStringLiteral("Restore")), &QAction::triggered, this,
           &CBaseTemplateDlg::RestoreFromTray);
-  trayMenu_->addAction(QStringLiteral("Options"));
+  connect(trayMenu_->addAction(QStringLiteral("Options")), &QAction::triggered, this,
+          &CBaseTemplateDlg::OnOptions);
   connect(trayMenu_->addAction(QStringLiteral("Exit")), &QAction::triggered, this,
           &CBaseTemplateDlg::ExitProgram);
 }
@@ -386,6 +393,12 @@ QUrl CBaseTemplateDlg::DefinitionUrl(const QString& word) {
 }
 
 QUrl CBaseTemplateDlg::RoomUrl() {
+  // The practice game installed next to the program is our game site.
+  const std::filesystem::path installed = ProgramFolder() / "games" / "wordvexle_h5" / "index.html";
+  std::error_code error;
+  if (std::filesystem::is_regular_file(installed, error)) {
+    return QUrl::fromLocalFile(QString::fromStdString(installed.string()));
+  }
   return QUrl(QString::fromLatin1(kGameSiteHost) + QStringLiteral("/games/wordvexle_h5"));
 }
 
@@ -409,24 +422,45 @@ void CBaseTemplateDlg::OnRemoveWord() {
 void CBaseTemplateDlg::OnRoom() { openUrl_(RoomUrl()); }
 
 void CBaseTemplateDlg::OnBugReport() {
-  // No bug-report library on this platform: the screen information shows
-  // while the command runs, as the report would have carried it.
+  // The screen line shows while the report window is open and goes with it.
   const GameScreen* screen = game_.Screen();
+  QString screenLine;
   if (screen && screen->ScreenMode() != 0) {
     const Point o = screen->GetOrigin();
-    CSkinDialog::SetStatusText(
-        kPaneScreen, QStringLiteral("Screen: %1:%2,%3").arg(screen->ScreenMode()).arg(o.x).arg(o.y),
-        true);
+    screenLine = QStringLiteral("Screen: %1:%2,%3").arg(screen->ScreenMode()).arg(o.x).arg(o.y);
+    CSkinDialog::SetStatusText(kPaneScreen, screenLine, true);
   }
+  BugReport("hlpmenu", screen ? screen->GameWindow() : kNoWindow, screenLine.toStdString());
   CSkinDialog::SetStatusText(kPaneScreen, QString(), true);
 }
 
 void CBaseTemplateDlg::OnAbout() {
-  QMessageBox::about(this, QStringLiteral("About Vexle Zindy"),
-                     QStringLiteral("<b>Vexle Zindy 8.9</b> - Tulo version<br><br>"
-                                    "<a href=\"https://www.vexle.com\">www.vexle.com</a><br>"
-                                    "<a href=\"https://www.vexle.com/support\">Support</a><br><br>"
-                                    "<small>Copyright Vexle. All rights reserved.</small>"));
+  CAboutDlg about(this);
+  about.SetUrlOpener(openUrl_);
+  about.exec();
+}
+
+void CBaseTemplateDlg::OnOptions() {
+  CProgramOptions dialog(settings_, config_, soundIcons_[0], soundIcons_[1], this);
+  dialog.SetSoundPlayer([this](const std::string& file) {
+    sound_.Play(ResolveAgainstProgramFolder(file, ProgramFolder()));
+  });
+  if (dialog.exec() != QDialog::Accepted) return;
+  // A finder loading the dictionary reads the Dictionary: setting; let it
+  // finish (serving the list calls it may wait for) before reloading.
+  while (!engine_->WaitForFinder(std::chrono::milliseconds(10))) list_->RunWorkerCalls();
+  if (options_.settingsFile.empty()) {
+    LoadSettings();
+    if (options_.settings != &ProgramSettings()) settings_ = ProgramSettings();
+  } else {
+    LoadSettingsFrom(options_.settingsFile.string(), settings_);
+  }
+  ApplyWindowOrder(false);
+}
+
+void CBaseTemplateDlg::OnDictionaryEditor() {
+  DictionaryEditorDialog editor(store_, settings_, config_, [this] { return engine_->finderBusy.load(); }, this);
+  editor.exec();
 }
 
 // ---- Tray and lifecycle --------------------------------------------------------------

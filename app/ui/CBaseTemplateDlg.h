@@ -92,6 +92,10 @@ class CBaseTemplateDlg : public CSkinDialog, public CycleHost {
   void OnRoom();
   void OnBugReport();
   void OnAbout();
+  // Options -> Program options and the tray's Options: after OK every
+  // setting is reloaded and the window order applied again.
+  void OnOptions();
+  void OnDictionaryEditor();
   void RestoreFromTray();
   // Hides the tray icon and ends the dialog.
   void ExitProgram();

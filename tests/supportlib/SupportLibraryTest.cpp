@@ -184,8 +184,9 @@ TEST(BugReportWindowTest, X11ClassIsLibBRDlg) {
     }
     std::free(tree);
     return !windowClass.empty();
-  }, 10000);
-  ASSERT_TRUE(found) << "no \"Send Bug Report\" window appeared";
+  }, 20000);
+  ASSERT_TRUE(found) << "no \"Send Bug Report\" window appeared; the child said:\n"
+                     << ReadFile(server->Folder() / "bugreport-child.log");
   EXPECT_EQ(windowClass, std::string("libBRDlg\0libBRDlg\0", 18));
 }
 

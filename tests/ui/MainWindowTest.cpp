@@ -304,7 +304,9 @@ TEST_F(MainWindowTest, DefinitionOpensTheSelectedWordsSearchPage) {
   EXPECT_EQ(opened[0].toString(QUrl::FullyEncoded).toStdString(),
             "https://www.dictionary.com/search?q=caf%C3%A9");
   d->OnRoom();
-  EXPECT_EQ(opened.back().path(), "/games/wordvexle_h5");
+  // The practice game installed next to the program.
+  EXPECT_TRUE(opened.back().path().endsWith("/games/wordvexle_h5/index.html"))
+      << opened.back().toString().toStdString();
 }
 
 TEST(DpiScalingTest, HighDpiSizesTheWindowFromTheSkin) {
