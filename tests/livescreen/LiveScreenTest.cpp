@@ -80,6 +80,12 @@ TEST_F(LiveScreenTest, BoardIsReadAndTileClicksEnterTheirLetters) {
   }
   EXPECT_TRUE(WaitUntil([&] { return screen.ReadScreenState().substr(0, 6) == "s.r..."; }, 5000))
       << "entered tiles read as empty";
+
+  // The word-finished element submits what was entered.
+  screen.ClickRegions({17});
+  EXPECT_TRUE(LogShows("\"ev\":\"word\",\"word\":\"team\"")) << Log();
+  EXPECT_TRUE(WaitUntil([&] { return screen.ReadScreenState().substr(0, 6) == "stream"; }, 5000))
+      << "the letters come back after a submit";
 }
 
 TEST_F(LiveScreenTest, ResultsScreenReadsItsButtonAndNumbers) {
@@ -99,6 +105,19 @@ TEST_F(LiveScreenTest, ResultsScreenReadsItsButtonAndNumbers) {
   EXPECT_EQ(screen.ReadScore(), 321);
   EXPECT_EQ(screen.ReadTokens(), 12);
 
+  screen.BringGameToFront();
+  ASSERT_TRUE(WaitUntil([&] { return screen.IsGameForeground(); }, 5000));
+  flags.playing = true;
+  screen.ClickRegions({14});
+  EXPECT_TRUE(LogShows("\"element\":\"play-again\"")) << Log();
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::string log = Log();
+        const size_t click = log.find("\"element\":\"play-again\"");
+        return click != std::string::npos && log.find("\"ev\":\"game-start\"", click) != std::string::npos;
+      },
+      5000))
+      << "Play Again starts a new game: " << Log();
 }
 
 }  // namespace
