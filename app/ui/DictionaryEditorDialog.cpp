@@ -1,6 +1,8 @@
 #include "app/ui/DictionaryEditorDialog.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -8,6 +10,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include "app/ui/AnsiText.h"
 #include "app/ui/BitmapImage.h"
@@ -17,10 +21,19 @@
 namespace vz {
 namespace {
 
-// The window is laid out in dialog units of the classic 8-point dialog font.
+// The window is laid out in dialog units: a quarter of the font's average
+// letter width across, an eighth of its height down.
+QSize BaseUnits() {
+  const QFontMetrics metrics(QApplication::font("QDialog"));
+  const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  const int width = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+  return {std::max(width, 1), std::max(metrics.height(), 1)};
+}
+
 QRect Du(int x, int y, int w, int h) {
-  const auto px = [](int v) { return v * 3 / 2; };
-  const auto py = [](int v) { return v * 13 / 8; };
+  static const QSize base = BaseUnits();
+  const auto px = [](int v) { return v * base.width() / 4; };
+  const auto py = [](int v) { return v * base.height() / 8; };
   return QRect(px(x), py(y), px(w), py(h));
 }
 
