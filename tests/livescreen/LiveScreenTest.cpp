@@ -35,7 +35,8 @@ class LiveScreenTest : public X11DesktopTest {
   }
 
   void Launch(const std::vector<std::string>& options) {
-    log_ = server_->Folder() / "game.log";
+    // A log of its own per launch, so one game's lines never answer for the next.
+    log_ = server_->Folder() / ("game" + std::to_string(++launches_) + ".log");
     std::vector<std::string> argv = {std::string(VZ_SOURCE_DIR) + "/scripts/play-game", "--log", log_.string()};
     argv.insert(argv.end(), options.begin(), options.end());
     game_ = server_->Launch(argv, "play-game.log");
@@ -51,6 +52,7 @@ class LiveScreenTest : public X11DesktopTest {
   }
 
   std::filesystem::path log_;
+  int launches_ = 0;
   std::unique_ptr<ChildProcess> game_;
 };
 
@@ -118,6 +120,43 @@ TEST_F(LiveScreenTest, ResultsScreenReadsItsButtonAndNumbers) {
       },
       5000))
       << "Play Again starts a new game: " << Log();
+}
+
+// Each interrupt screen is read to its mode and its button position, and a
+// click on that position is the click the game logs for the button.
+TEST_F(LiveScreenTest, InterruptScreenButtonsCloseTheirScreens) {
+  struct Case {
+    const char* screen;
+    int mode;
+    int position;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"popup", ModeCloseCross, 7, "popup-button"},
+      {"start", ModeWoodCorner, 11, "play"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    Launch({"start=0", "popup=0", "site=0", "round=0", "seed=7", std::string("screen=") + c.screen});
+    ASSERT_FALSE(HasFatalFailure());
+    PlayFlags flags;
+    GameScreen screen(&flags);
+    ScreenState state;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          state = screen.ReadScreenState();
+          return screen.IsLocated() && state[c.position] == 'X';
+        },
+        15000))
+        << "last reading " << state;
+    EXPECT_EQ(screen.ScreenMode(), c.mode);
+    screen.BringGameToFront();
+    ASSERT_TRUE(WaitUntil([&] { return screen.IsGameForeground(); }, 5000));
+    flags.playing = true;
+    screen.ClickRegions({c.position});
+    EXPECT_TRUE(LogShows(std::string("\"element\":\"") + c.logged + "\"")) << Log();
+    game_.reset();
+  }
 }
 
 }  // namespace
