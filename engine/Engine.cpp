@@ -130,6 +130,10 @@ ActionList Engine::PlayingStep(const ScreenState& reading) {
     if (typed < currentWord_.size()) {
       const std::string_view rest = std::string_view(currentWord_).substr(typed);
       if (CanSpell(letters_, rest)) {
+        // A game that keeps its word-finished element on screen between
+        // words never shows a reading without it; typing a letter of this
+        // word is what ends the last word's advance.
+        advanceLatched.store(false);
         return {static_cast<int32_t>(letters_.find(currentWord_[typed]))};
       }
     }
