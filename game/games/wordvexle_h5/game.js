@@ -762,6 +762,8 @@ canvas.addEventListener("mousedown", (event) => {
       return;
     }
   }
+  // Lets a player's tests tell a click that hit nothing from one that did.
+  log("miss", { at: [p.x, p.y], screen: state.screen });
 });
 
 canvas.addEventListener("mousemove", (event) => {
