@@ -1,5 +1,6 @@
 // Our X11 capture of a game-sized window against copying the same number of
 // bytes with memcpy: how close the capture comes to the memory bandwidth.
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -10,6 +11,7 @@
 #include "bench/peers/PictureWindow.h"
 #include "image/Capture.h"
 #include "platform/Desktop.h"
+#include "platform/x11/SharedMemorySegment.h"
 #include "platform/x11/X11Desktop.h"
 
 namespace vz::peers {
@@ -74,6 +76,54 @@ void CompareCapture(const Inputs& in, Report& report) {
   });
   row.peerResult = std::to_string(bytes) + " bytes";
   report.Add(row);
+
+  // The X server's share of a capture: it fills a shared segment with the
+  // same rectangle, and nothing is copied out of it. What our capture adds
+  // to this is the copy into a new picture.
+  Row server_share = row;
+  server_share.what = "the X server's share alone (no copy out)";
+  server_share.ours = "MIT-SHM GetImage round trip";
+  server_share.goalRatio = 0;
+  server_share.goal.clear();
+  xcb_connection_t* c = server->Connection();
+  auto segment = x11::SharedMemorySegment::Create(c, bytes);
+  if (segment) {
+    bool got = true;
+    server_share.ourMs = MedianMs(runs, [&] {
+      auto* reply = xcb_shm_get_image_reply(
+          c,
+          xcb_shm_get_image(c, server->Root(), 100, 100, static_cast<uint16_t>(shot.Width()),
+                            static_cast<uint16_t>(shot.Height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                            segment->Segment(), 0),
+          nullptr);
+      got = got && reply != nullptr;
+      std::free(reply);
+    });
+    server_share.ourResult = got ? "filled" : "refused";
+  } else {
+    server_share.note = "MIT-SHM not available";
+  }
+  report.Add(server_share);
+
+  // The floor of this way of capturing: the server's share, then one plain
+  // copy out into a warm buffer -- no window query, no new picture.
+  Row bare = server_share;
+  bare.what = "a bare MIT-SHM capture (GetImage + memcpy out)";
+  bare.ours = "GetImage round trip + memcpy";
+  if (segment) {
+    std::vector<uint8_t> out(bytes);
+    bare.ourMs = MedianMs(runs, [&] {
+      std::free(xcb_shm_get_image_reply(
+          c,
+          xcb_shm_get_image(c, server->Root(), 100, 100, static_cast<uint16_t>(shot.Width()),
+                            static_cast<uint16_t>(shot.Height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                            segment->Segment(), 0),
+          nullptr));
+      std::memcpy(out.data(), segment->Data(), bytes);
+      asm volatile("" : : "r"(out.data()) : "memory");
+    });
+  }
+  report.Add(bare);
 
   SetActiveDesktop(nullptr);
 }
