@@ -82,8 +82,20 @@ bool DictionaryStore::LoadDictionary() {
   unsigned char* bytes = reinterpret_cast<unsigned char*>(buffer.get());
   for (size_t i = 0; i < got; ++i) bytes[i] &= keep[bytes[i]];
 
+  std::vector<WordRun> words;
+  for (size_t i = 0; i < got;) {
+    if (bytes[i] == 0) {
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    while (i < got && bytes[i] != 0) ++i;
+    words.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(i - start)});
+  }
+
   buffer_ = std::move(buffer);
   size_ = static_cast<uint32_t>(got);
+  words_ = std::move(words);
   dictionaryLoaded = true;
   return true;
 }
@@ -108,20 +120,21 @@ bool DictionaryStore::SaveDictionary(std::string_view extraWord) {
 bool DictionaryStore::RemoveWord(std::string_view word) {
   if (!buffer_ || word.size() < 3 || word.size() > 6) return false;
   bool removed = false;
-  char* const start = buffer_.get();
-  ForEachWord([&](std::string_view w) {
-    if (w == word) {
-      // The walk only reads; the word lies in our own buffer.
-      std::memset(start + (w.data() - start), 0, w.size());
+  char* const base = buffer_.get();
+  for (WordRun& run : words_) {
+    if (run.length == word.size() && std::memcmp(base + run.offset, word.data(), word.size()) == 0) {
+      std::memset(base + run.offset, 0, run.length);
+      run.length = 0;
       removed = true;
     }
-  });
+  }
   return removed;
 }
 
 void DictionaryStore::UnloadDictionary() {
   buffer_.reset();
   size_ = 0;
+  words_ = {};
   dictionaryLoaded = false;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Settings.h"
 
@@ -48,17 +49,9 @@ class DictionaryStore {
   // would otherwise drop).
   template <class Visitor>
   void ForEachWord(Visitor&& visit) const {
-    if (!buffer_ || size_ == 0) return;
-    const char* p = buffer_.get();
-    const char* end = p + size_;
-    while (p < end) {
-      const size_t len = std::strlen(p);
-      if (len == 0) {
-        ++p;
-      } else {
-        visit(std::string_view(p, len));
-        p += len;
-      }
+    const char* base = buffer_.get();
+    for (const WordRun& run : words_) {
+      if (run.length != 0) visit(std::string_view(base + run.offset, run.length));
     }
   }
 
@@ -67,8 +60,18 @@ class DictionaryStore {
 
  private:
   const Settings* settings_;
+  // Where each run of letters starts in the buffer, in store order, found
+  // once at load: the finder walks the store at every new board, and a scan
+  // for the zeros between words cost more than the matching itself. A
+  // removed word keeps its place with length 0.
+  struct WordRun {
+    uint32_t offset;
+    uint32_t length;
+  };
+
   std::unique_ptr<char[]> buffer_;
   uint32_t size_ = 0;
+  std::vector<WordRun> words_;
 };
 
 }  // namespace vz
