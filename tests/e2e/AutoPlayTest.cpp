@@ -1,122 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "tests/support/ChildProcess.h"
-#include "tests/support/XServer.h"
-#include "tools/refcut/GameLog.h"
+#include "tests/e2e/AutoPlayFixture.h"
 
-namespace vz::test {
+namespace vz::test::e2e {
 namespace {
-
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The last lines of a log, enough to tell where play stopped.
-std::string Tail(const std::string& text, size_t lines = 25) {
-  size_t at = text.size();
-  for (size_t n = 0; n <= lines && at != std::string::npos && at > 0; ++n) at = text.rfind('\n', at - 1);
-  return at == std::string::npos ? text : text.substr(at + 1);
-}
-
-void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-// True when every letter of `word` can be taken from a distinct tile.
-bool SpelledBy(const std::string& word, const std::string& tiles) {
-  std::map<char, int> left;
-  for (char c : tiles) ++left[c];
-  for (char c : word) {
-    if (--left[c] < 0) return false;
-  }
-  return true;
-}
-
-// The real desktop program playing the practice game in Chromium under a
-// private Xvfb and openbox, judged only by what the game itself logged.
-class AutoPlayTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const fs::path program = fs::path(VZ_BIN_DIR) / "vexle-zindy";
-    if (!fs::exists(program)) GTEST_SKIP() << "the desktop program is not built here";
-    std::string error;
-    XServer::Options options;
-    options.width = 1600;
-    options.height = 900;
-    options.windowManager = true;
-    server_ = XServer::Start(options, &error);
-    ASSERT_TRUE(server_) << error;
-    // A copy beside its own settings file and dictionary, so that parallel
-    // tests never share a Karvo.ini.
-    folder_ = server_->Folder() / "program";
-    fs::create_directories(folder_);
-    fs::copy_file(program, folder_ / "vexle-zindy");
-    fs::copy_file(fs::path(VZ_BIN_DIR) / "dictionary.dat", folder_ / "dictionary.dat");
-    WriteFile(folder_ / "Karvo.ini", "[AUTO-PLAY]\nAlwaysPlayAgain:=1\n[GENERAL]\nAlwaysOnTop:=0\n");
-  }
-
-  void StartGame(const std::vector<std::string>& options) {
-    gameLog_ = server_->Folder() / "game.log";
-    std::vector<std::string> argv = {std::string(VZ_SOURCE_DIR) + "/scripts/play-game", "--log", gameLog_.string()};
-    argv.insert(argv.end(), options.begin(), options.end());
-    game_ = server_->Launch(argv, "play-game.log");
-    ASSERT_TRUE(game_);
-    ASSERT_TRUE(WaitUntil([&] { return ReadFile(gameLog_).find("\"ev\":\"screen\"") != std::string::npos; }, 30000))
-        << "the game did not start; see " << server_->Folder();
-  }
-
-  void StartProgram(const std::vector<std::string>& args) {
-    programLog_ = server_->Folder() / "program.log";
-    std::vector<std::string> argv = {(folder_ / "vexle-zindy").string()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    program_ = ChildProcess::Start(argv,
-                                   {"DISPLAY=" + server_->Display(), "QT_QPA_PLATFORM=xcb",
-                                    "HOME=" + server_->Folder().string()},
-                                   programLog_);
-    ASSERT_TRUE(program_);
-  }
-
-  // Waits for the program to end, noting when each game event appeared:
-  // the log lines carry no times of their own.
-  bool WaitForProgram(int timeoutMs) {
-    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    size_t seen = 0;
-    while (Clock::now() < until) {
-      const bool running = program_->Running();
-      const auto events = game::ReadGameEvents(gameLog_);
-      for (; seen < events.size(); ++seen) arrivals_.push_back({events[seen], Clock::now()});
-      if (!running) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
-  std::unique_ptr<XServer> server_;
-  fs::path folder_;
-  fs::path gameLog_;
-  fs::path programLog_;
-  std::unique_ptr<ChildProcess> game_;
-  std::unique_ptr<ChildProcess> program_;
-  struct Arrival {
-    std::string json;
-    Clock::time_point at;
-  };
-  std::vector<Arrival> arrivals_;
-};
 
 TEST_F(AutoPlayTest, PlaysTwoSeededGamesThroughInterruptScreens) {
   // A start screen first, a popup before the second game and Play Again
@@ -186,4 +76,4 @@ TEST_F(AutoPlayTest, PlaysTwoSeededGamesThroughInterruptScreens) {
 }
 
 }  // namespace
-}  // namespace vz::test
+}  // namespace vz::test::e2e

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/XServer.h"
+#include "tools/refcut/GameLog.h"
+
+namespace vz::test::e2e {
+
+using Clock = std::chrono::steady_clock;
+
+inline std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The last lines of a log, enough to tell where play stopped.
+inline std::string Tail(const std::string& text, size_t lines = 25) {
+  size_t at = text.size();
+  for (size_t n = 0; n <= lines && at != std::string::npos && at > 0; ++n) at = text.rfind('\n', at - 1);
+  return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+inline void WriteFile(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// True when every letter of `word` can be taken from a distinct tile.
+inline bool SpelledBy(const std::string& word, const std::string& tiles) {
+  std::map<char, int> left;
+  for (char c : tiles) ++left[c];
+  for (char c : word) {
+    if (--left[c] < 0) return false;
+  }
+  return true;
+}
+
+// The real desktop program playing the practice game in Chromium under a
+// private Xvfb and openbox, judged only by what the game itself logged.
+class AutoPlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path program = std::filesystem::path(VZ_BIN_DIR) / "vexle-zindy";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "the desktop program is not built here";
+    std::string error;
+    XServer::Options options;
+    options.width = 1600;
+    options.height = 900;
+    options.windowManager = true;
+    server_ = XServer::Start(options, &error);
+    ASSERT_TRUE(server_) << error;
+    // A copy beside its own settings file and dictionary, so that parallel
+    // tests never share a Karvo.ini.
+    folder_ = server_->Folder() / "program";
+    std::filesystem::create_directories(folder_);
+    std::filesystem::copy_file(program, folder_ / "vexle-zindy");
+    std::filesystem::copy_file(std::filesystem::path(VZ_BIN_DIR) / "dictionary.dat", folder_ / "dictionary.dat");
+    WriteFile(folder_ / "Karvo.ini", "[AUTO-PLAY]\nAlwaysPlayAgain:=1\n[GENERAL]\nAlwaysOnTop:=0\n");
+  }
+
+  void StartGame(const std::vector<std::string>& options) {
+    gameLog_ = server_->Folder() / "game.log";
+    std::vector<std::string> argv = {std::string(VZ_SOURCE_DIR) + "/scripts/play-game", "--log", gameLog_.string()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    game_ = server_->Launch(argv, "play-game.log");
+    ASSERT_TRUE(game_);
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(gameLog_).find("\"ev\":\"screen\"") != std::string::npos; }, 30000))
+        << "the game did not start; see " << server_->Folder();
+  }
+
+  void StartProgram(const std::vector<std::string>& args) {
+    programLog_ = server_->Folder() / "program.log";
+    std::vector<std::string> argv = {(folder_ / "vexle-zindy").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    program_ = ChildProcess::Start(argv,
+                                   {"DISPLAY=" + server_->Display(), "QT_QPA_PLATFORM=xcb",
+                                    "HOME=" + server_->Folder().string()},
+                                   programLog_);
+    ASSERT_TRUE(program_);
+  }
+
+  // Runs a short helper program on the test's display to its end.
+  bool Run(const std::vector<std::string>& argv) {
+    auto p = ChildProcess::Start(argv, {"DISPLAY=" + server_->Display()}, server_->Folder() / "helper.log");
+    return p && WaitUntil([&] { return !p->Running(); }, 10000);
+  }
+
+  int CountEvents(const std::string& needle) const {
+    int n = 0;
+    for (const std::string& e : game::ReadGameEvents(gameLog_)) n += e.find(needle) != std::string::npos;
+    return n;
+  }
+
+  // Waits for the program to end, noting when each game event appeared:
+  // the log lines carry no times of their own.
+  bool WaitForProgram(int timeoutMs) {
+    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    size_t seen = 0;
+    while (Clock::now() < until) {
+      const bool running = program_->Running();
+      const auto events = game::ReadGameEvents(gameLog_);
+      for (; seen < events.size(); ++seen) arrivals_.push_back({events[seen], Clock::now()});
+      if (!running) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  std::unique_ptr<XServer> server_;
+  std::filesystem::path folder_;
+  std::filesystem::path gameLog_;
+  std::filesystem::path programLog_;
+  std::unique_ptr<ChildProcess> game_;
+  std::unique_ptr<ChildProcess> program_;
+  struct Arrival {
+    std::string json;
+    Clock::time_point at;
+  };
+  std::vector<Arrival> arrivals_;
+};
+
+}  // namespace vz::test::e2e
+
