@@ -88,6 +88,9 @@ class AutoPlayTest : public ::testing::Test {
                                     "HOME=" + server_->Folder().string()},
                                    programLog_);
     ASSERT_TRUE(program_);
+    // Beside the game, as a user places it: wherever the window manager puts
+    // it, it may cover a tile, and the program is always on top.
+    ASSERT_TRUE(Run({"xdotool", "search", "--sync", "--name", "^Vexle Zindy", "windowmove", "%@", "1100", "40"}));
   }
 
   // Runs a short helper program on the test's display to its end.
