@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 15
 GENERATOR  := -G Ninja
 
-.PHONY: all deps build test unit-tests asan-tests fuzz-tests fuzz demo bench clean
+.PHONY: all deps build test unit-tests asan-tests fuzz-tests fuzz demo soak bench clean
 
 all: build
 
@@ -45,6 +45,10 @@ test: unit-tests asan-tests fuzz-tests
 
 demo: build
 	scripts/demo $(BUILD)
+
+# Half an hour of play on a private display, memory sampled (SOAK_MINUTES).
+soak: build
+	scripts/soak $(BUILD)
 
 # The Google Benchmark programs, then our parts beside their peers (OpenCV,
 # Tesseract, an) in a build of its own; writes docs/performance.md.
