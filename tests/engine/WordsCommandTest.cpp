@@ -9,46 +9,27 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/RunZindy.h"
 #include "tests/support/TempDir.h"
 
 namespace vz::test {
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 class WordsCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::exists(zindy_)) << "build the zindy target first";
+    ASSERT_TRUE(std::filesystem::exists(ZindyPath())) << "build the zindy target first";
     WriteFile(dir_ / "small.dat", "papers\r\napple\r\nteal\r\napples\r\nsap\r\nale\r\nZoo\r\n");
   }
 
-  RunResult Zindy(const std::vector<std::string>& args) {
-    std::string cmd = Quote(zindy_.string()) + " words";
-    for (const std::string& a : args) cmd += " " + Quote(a);
-    cmd += " >" + Quote((dir_ / "out").string()) + " 2>" + Quote((dir_ / "err").string());
-    const int status = std::system(cmd.c_str());
-    RunResult r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadFile(dir_ / "out");
-    r.err = ReadFile(dir_ / "err");
-    return r;
+  RunResult Zindy(std::vector<std::string> args) {
+    args.insert(args.begin(), "words");
+    return RunZindy(args, dir_.Path());
   }
 
   std::string Small() const { return (dir_ / "small.dat").string(); }
 
   TempDir dir_;
-  std::filesystem::path zindy_ = std::filesystem::path(VZ_BIN_DIR) / "zindy";
 };
 
 TEST_F(WordsCommand, PrintsTheEnginesListInEachOrder) {

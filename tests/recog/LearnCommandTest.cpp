@@ -11,22 +11,11 @@
 
 #include "image/PictureFile.h"
 #include "tests/recog/GlyphFixtures.h"
+#include "tests/support/RunZindy.h"
 #include "tests/support/TempDir.h"
 
 namespace vz::test {
 namespace {
-
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
 
 constexpr Colour kPaper = MakeColour(240, 236, 220);
 constexpr Colour kInk = MakeColour(40, 40, 90);
@@ -41,7 +30,7 @@ std::string SevenTable() {
 class LearnCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::exists(zindy_)) << "build the zindy target first";
+    ASSERT_TRUE(std::filesystem::exists(ZindyPath())) << "build the zindy target first";
     // An unknown blob, a 7, and the same blob again.
     Bitmap line = Canvas(50, 20, kPaper);
     DrawRuns(line, FromArt({"#####", "#####", "#####"}), 2, 3, kInk);
@@ -51,17 +40,10 @@ class LearnCommand : public ::testing::Test {
     WriteFile(dir_ / "table.txt", SevenTable());
   }
 
-  RunResult Learn(const std::vector<std::string>& args) {
+  RunResult Learn(std::vector<std::string> args) {
+    args.insert(args.begin(), "learn");
     // A private HOME keeps the learning log out of the user's files.
-    std::string cmd = "HOME=" + Quote(dir_.Path().string()) + " " + Quote(zindy_.string()) + " learn";
-    for (const std::string& a : args) cmd += " " + Quote(a);
-    cmd += " >" + Quote((dir_ / "out").string()) + " 2>" + Quote((dir_ / "err").string());
-    const int status = std::system(cmd.c_str());
-    RunResult r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadFile(dir_ / "out");
-    r.err = ReadFile(dir_ / "err");
-    return r;
+    return RunZindy(args, dir_.Path(), {"HOME=" + dir_.Path().string()});
   }
 
   std::vector<std::string> Reading(std::vector<std::string> extra) {
@@ -72,7 +54,6 @@ class LearnCommand : public ::testing::Test {
   }
 
   TempDir dir_;
-  std::filesystem::path zindy_ = std::filesystem::path(VZ_BIN_DIR) / "zindy";
 };
 
 TEST_F(LearnCommand, PrintsEachUnknownGlyphOnceAsALineThatTeachesTheTable) {

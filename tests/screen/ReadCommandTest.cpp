@@ -10,6 +10,7 @@
 
 #include "image/PictureFile.h"
 #include "tests/screen/SyntheticScreen.h"
+#include "tests/support/RunZindy.h"
 #include "tests/support/TempDir.h"
 
 namespace vz {
@@ -17,32 +18,13 @@ namespace {
 
 using test::Page;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Pictures as `zindy capture` saves them: one column and row beyond a
 // 1000 x 800 window. The synthetic pictures reach the program through the
 // override folder the fixture installs in the environment.
 class ReadCommandTest : public test::SyntheticScreenTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::exists(zindy_)) << "build the zindy target first";
+    ASSERT_TRUE(std::filesystem::exists(test::ZindyPath())) << "build the zindy target first";
     std::string table;
     for (const int32_t v : test::SyntheticTable().Entries()) table += std::to_string(v) + ",\n";
     table.pop_back();
@@ -56,22 +38,14 @@ class ReadCommandTest : public test::SyntheticScreenTest {
     return p.string();
   }
 
-  RunResult Read(const std::vector<std::string>& args) {
-    std::string cmd = Quote(zindy_.string()) + " read";
-    for (const std::string& a : args) cmd += " " + Quote(a);
-    cmd += " >" + Quote((dir_ / "out").string()) + " 2>" + Quote((dir_ / "err").string());
-    const int status = std::system(cmd.c_str());
-    RunResult r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadFile(dir_ / "out");
-    r.err = ReadFile(dir_ / "err");
-    return r;
+  test::RunResult Read(std::vector<std::string> args) {
+    args.insert(args.begin(), "read");
+    return test::RunZindy(args, dir_.Path());
   }
 
   std::string Table() const { return (dir_ / "table.txt").string(); }
 
   test::TempDir dir_;
-  std::filesystem::path zindy_ = std::filesystem::path(VZ_BIN_DIR) / "zindy";
 };
 
 constexpr Size kCapture{1001, 801};
@@ -92,7 +66,7 @@ TEST_F(ReadCommandTest, PrintsModeOriginStateAndCounts) {
        "mode: 7\norigin: 700,200\nstate: ..............X......\nscore: 71\ntokens: 1\ngold: 0\n"},
   };
   for (const auto& c : cases) {
-    const RunResult r = Read({Save(std::string(c.name) + ".png", *c.page), "--table", Table()});
+    const test::RunResult r = Read({Save(std::string(c.name) + ".png", *c.page), "--table", Table()});
     EXPECT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
     EXPECT_EQ(r.out, c.expected) << c.name;
   }
@@ -117,7 +91,7 @@ TEST_F(ReadCommandTest, FailuresAreReportedWithTheirReason) {
       {{blank, "--frobnicate"}, 2, "unknown option"},
   };
   for (const auto& c : cases) {
-    const RunResult r = Read(c.args);
+    const test::RunResult r = Read(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
