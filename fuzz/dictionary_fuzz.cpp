@@ -12,29 +12,14 @@
 
 #include "engine/AnsiLetters.h"
 #include "engine/DictionaryStore.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
 
 using Words = std::vector<std::string>;
 
-// A private folder, on tmpfs where there is one so syncs cost nothing;
-// removed when the fuzzer exits.
-struct ScratchFolder {
-  std::filesystem::path path;
-  ScratchFolder() {
-    std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
-    std::string pattern = base + "/vz-dictionary-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) abort();
-    path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
 const std::filesystem::path& ScratchFile() {
-  static const ScratchFolder folder;
+  static const ScratchFolder folder("dictionary-fuzz");
   static const std::filesystem::path file = folder.path / "words.dat";
   return file;
 }

@@ -14,6 +14,7 @@
 
 #include "platform/ProfileFile.h"
 #include "platform/Settings.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
 
@@ -31,24 +32,8 @@ constexpr std::array<Key, 17> kKeys = {{
     {"GENERAL", "Dictionary:"},       {"AUTO-PLAY", "RemPlayed:"},
 }};
 
-// A private folder, on tmpfs where there is one so syncs cost nothing;
-// removed when the fuzzer exits.
-struct ScratchFolder {
-  std::filesystem::path path;
-  ScratchFolder() {
-    std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
-    std::string pattern = base + "/vz-settings-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) abort();
-    path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
 const std::filesystem::path& ScratchFile() {
-  static const ScratchFolder folder;
+  static const ScratchFolder folder("settings-fuzz");
   static const std::filesystem::path file = folder.path / "Karvo.ini";
   return file;
 }
