@@ -1,12 +1,13 @@
 # The two commands: `make test` and `make demo`. Both install what they need.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
-FUZZ_SECONDS ?= 15
+FUZZ_SECONDS ?= 60
 GENERATOR  := -G Ninja
 
-.PHONY: all deps build test unit-tests asan-tests fuzz-tests fuzz demo soak bench clean
+.PHONY: all deps build test unit-tests asan-tests tsan-tests fuzz-tests fuzz demo soak bench clean
 
 all: build
 
@@ -22,13 +23,22 @@ build: deps $(BUILD)/build.ninja
 unit-tests: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
-# The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the desktop program and its end-to-end tests included. The sanitizer options
+# (halt on the first report, exit code, leak suppressions) come with the tests
+# from tests/CMakeLists.txt.
 asan-tests: deps
 	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
-	  -DVZ_SANITIZE=address,undefined -DVZ_BUILD_BENCH=OFF -DVZ_BUILD_GUI=OFF
+	  -DVZ_SANITIZE=address,undefined -DVZ_BUILD_BENCH=OFF -DVZ_BUILD_GUI=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure
+	ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure
+
+# The engine's finder thread and the bot cycle under ThreadSanitizer.
+tsan-tests: deps
+	cmake -S . -B $(TSAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
+	  -DVZ_SANITIZE=thread -DVZ_BUILD_BENCH=OFF -DVZ_BUILD_GUI=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target engine_tests app_tests
+	ctest --test-dir $(TSAN_BUILD) -j $(JOBS) -L '^(engine|app)$$' --output-on-failure
 
 # Each libFuzzer target for a bounded time over its kept corpus.
 fuzz-tests: deps
@@ -41,7 +51,17 @@ fuzz-tests: deps
 fuzz:
 	$(MAKE) fuzz-tests FUZZ_SECONDS=300
 
-test: unit-tests asan-tests fuzz-tests
+# The stages of `make test`, in order; the first that fails ends the run.
+# Each reports how long it took. Further checks (a static-check stage, say)
+# join this list.
+TEST_STAGES := unit-tests asan-tests tsan-tests fuzz-tests
+
+test:
+	@for stage in $(TEST_STAGES); do \
+	  start=$$(date +%s); \
+	  $(MAKE) --no-print-directory $$stage || exit 1; \
+	  echo "make test: $$stage took $$(( $$(date +%s) - start )) s"; \
+	done
 
 demo: build
 	scripts/demo $(BUILD)
@@ -61,4 +81,4 @@ bench: build
 	scripts/write-performance-report $(BUILD)-bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -69,6 +69,14 @@ bool ChildProcess::Running() {
   return info.si_pid == 0;
 }
 
+std::optional<int> ChildProcess::ExitCode() {
+  if (reaped_) return exitCode_;
+  siginfo_t info{};
+  if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return -1;
+  if (info.si_pid == 0) return std::nullopt;
+  return info.si_code == CLD_EXITED ? info.si_status : -1;
+}
+
 void ChildProcess::Stop() {
   if (reaped_) return;
   // The child leads its own session, so -pid reaches everything it started.
@@ -79,7 +87,8 @@ void ChildProcess::Stop() {
   }
   // Whatever is left of the group, grandchildren included, goes now.
   kill(-pid_, SIGKILL);
-  waitpid(pid_, nullptr, 0);
+  int status = 0;
+  if (waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) exitCode_ = WEXITSTATUS(status);
   reaped_ = true;
 }
 

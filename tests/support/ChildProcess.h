@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,16 @@ class ChildProcess {
   pid_t Pid() const { return pid_; }
   // True while the child has not exited.
   bool Running();
+  // The exit code once the child has ended, by itself or after Stop();
+  // -1 when a signal ended it; nullopt while it runs.
+  std::optional<int> ExitCode();
   void Stop();
 
  private:
   explicit ChildProcess(pid_t pid) : pid_(pid) {}
   pid_t pid_;
   bool reaped_ = false;
+  int exitCode_ = -1;
 };
 
 }  // namespace vz::test
