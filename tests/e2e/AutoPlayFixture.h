@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/sanitizers/Instrumented.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/XServer.h"
 #include "tools/refcut/GameLog.h"
@@ -75,7 +77,7 @@ class AutoPlayTest : public ::testing::Test {
     argv.insert(argv.end(), options.begin(), options.end());
     game_ = server_->Launch(argv, "play-game.log");
     ASSERT_TRUE(game_);
-    ASSERT_TRUE(WaitUntil([&] { return ReadFile(gameLog_).find("\"ev\":\"screen\"") != std::string::npos; }, 30000))
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(gameLog_).find("\"ev\":\"screen\"") != std::string::npos; }, ScaledWait(30000)))
         << "the game did not start; see " << server_->Folder();
   }
 
@@ -83,20 +85,33 @@ class AutoPlayTest : public ::testing::Test {
     programLog_ = server_->Folder() / "program.log";
     std::vector<std::string> argv = {(folder_ / "vexle-zindy").string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    program_ = ChildProcess::Start(argv,
-                                   {"DISPLAY=" + server_->Display(), "QT_QPA_PLATFORM=xcb",
-                                    "HOME=" + server_->Folder().string()},
-                                   programLog_);
+    std::vector<std::string> env = {"DISPLAY=" + server_->Display(), "QT_QPA_PLATFORM=xcb",
+                                    "HOME=" + server_->Folder().string()};
+    sanitizerLog_ = server_->Folder() / "sanitizer";
+    for (std::string& e : SanitizerLogEnvironment(sanitizerLog_)) env.push_back(std::move(e));
+    program_ = ChildProcess::Start(argv, env, programLog_);
     ASSERT_TRUE(program_);
     // Beside the game, as a user places it: wherever the window manager puts
     // it, it may cover a tile, and the program is always on top.
     ASSERT_TRUE(Run({"xdotool", "search", "--sync", "--name", "^Vexle Zindy", "windowmove", "%@", "1100", "40"}));
   }
 
+  // A program that ended by itself ended well, and a sanitizer build found
+  // no fault in it, also when it was still running and is stopped here.
+  void TearDown() override {
+    if (!program_) return;
+    const std::optional<int> code = program_->ExitCode();
+    if (code) EXPECT_EQ(*code, 0) << "the program ended on its own with an error:\n" << Tail(ReadFile(programLog_));
+    program_->Stop();
+    for (const auto& report : SanitizerReports(sanitizerLog_)) {
+      ADD_FAILURE() << "sanitizer report from the program (" << report << "):\n" << ReadFile(report);
+    }
+  }
+
   // Runs a short helper program on the test's display to its end.
   bool Run(const std::vector<std::string>& argv) {
     auto p = ChildProcess::Start(argv, {"DISPLAY=" + server_->Display()}, server_->Folder() / "helper.log");
-    return p && WaitUntil([&] { return !p->Running(); }, 10000);
+    return p && WaitUntil([&] { return !p->Running(); }, ScaledWait(10000));
   }
 
   int CountEvents(const std::string& needle) const {
@@ -124,6 +139,7 @@ class AutoPlayTest : public ::testing::Test {
   std::filesystem::path folder_;
   std::filesystem::path gameLog_;
   std::filesystem::path programLog_;
+  std::filesystem::path sanitizerLog_;
   std::unique_ptr<ChildProcess> game_;
   std::unique_ptr<ChildProcess> program_;
   struct Arrival {

@@ -16,7 +16,7 @@ TEST_F(AutoPlayTest, PlaysTwoSeededGamesThroughInterruptScreens) {
   ASSERT_FALSE(HasFatalFailure());
   StartProgram({"--autoplay", "--games", "2"});
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(WaitForProgram(150000)) << "the program did not finish two games.\nGame log:\n"
+  ASSERT_TRUE(WaitForProgram(ScaledWait(150000))) << "the program did not finish two games.\nGame log:\n"
                                       << Tail(ReadFile(gameLog_)) << "\nProgram:\n" << ReadFile(programLog_);
 
   const std::string summary = ReadFile(programLog_);

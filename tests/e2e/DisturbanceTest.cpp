@@ -43,7 +43,7 @@ TEST_P(DisturbanceTest, ProgramCopesAndNeverClicksBesideTheGame) {
   ASSERT_FALSE(HasFatalFailure());
   StartProgram({"--autoplay"});
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= 2; }, 45000))
+  ASSERT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= 2; }, ScaledWait(45000)))
       << "no play before the disturbance.\nGame log:\n" << Tail(ReadFile(gameLog_)) << "\nProgram:\n"
       << ReadFile(programLog_);
 
@@ -60,7 +60,7 @@ TEST_P(DisturbanceTest, ProgramCopesAndNeverClicksBesideTheGame) {
 
   const int accepted = CountEvents("\"accepted\":true");
   if (d.playsOn) {
-    EXPECT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= accepted + 2; }, 30000))
+    EXPECT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= accepted + 2; }, ScaledWait(30000)))
         << "play did not go on.\nGame log:\n" << Tail(ReadFile(gameLog_)) << "\nProgram:\n" << ReadFile(programLog_);
   } else {
     std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -75,7 +75,7 @@ TEST_F(AutoPlayTest, ClosedGameIsWaitedForAndANewOnePlayed) {
   ASSERT_FALSE(HasFatalFailure());
   StartProgram({"--autoplay"});
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= 2; }, 45000)) << ReadFile(programLog_);
+  ASSERT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= 2; }, ScaledWait(45000))) << ReadFile(programLog_);
 
   game_.reset();  // the user closes the browser
   std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -83,7 +83,7 @@ TEST_F(AutoPlayTest, ClosedGameIsWaitedForAndANewOnePlayed) {
 
   StartGame({"seed=9", "round=90", "start=1", "popup=0", "site=0"});
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= 2; }, 45000))
+  EXPECT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= 2; }, ScaledWait(45000)))
       << "the new game was not played.\nGame log:\n" << Tail(ReadFile(gameLog_)) << "\nProgram:\n"
       << ReadFile(programLog_);
   EXPECT_EQ(CountEvents("\"ev\":\"miss\""), 0) << ReadFile(gameLog_);
