@@ -11,8 +11,9 @@ GENERATOR  := -G Ninja
 
 all: build
 
+# `make test` checks the packages once for all of its stages (SKIP_DEPS=1).
 deps:
-	@scripts/install-deps
+	@[ -n "$(SKIP_DEPS)" ] || scripts/install-deps
 
 $(BUILD)/build.ninja: CMakeLists.txt | deps
 	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -56,10 +57,10 @@ fuzz:
 # join this list.
 TEST_STAGES := unit-tests asan-tests tsan-tests fuzz-tests
 
-test:
+test: deps
 	@for stage in $(TEST_STAGES); do \
 	  start=$$(date +%s); \
-	  $(MAKE) --no-print-directory $$stage || exit 1; \
+	  $(MAKE) --no-print-directory $$stage SKIP_DEPS=1 || exit 1; \
 	  echo "make test: $$stage took $$(( $$(date +%s) - start )) s"; \
 	done
 
