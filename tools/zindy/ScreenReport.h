@@ -4,6 +4,7 @@
 
 #include "engine/ScreenState.h"
 #include "screen/GameScreen.h"
+#include "screen/PictureReading.h"
 
 namespace vz::cli {
 
@@ -11,17 +12,18 @@ namespace vz::cli {
 // screen: mode, origin, the 21-character state, the gold marker count and,
 // on the results screen, the score and tokens. One "key: value" pair per
 // line with `separator` "\n", all on one line with " ".
-inline std::string ScreenReport(GameScreen& screen, const ScreenState& state, const char* separator) {
-  const Point o = screen.GetOrigin();
-  std::string out = "mode: " + std::to_string(screen.ScreenMode()) + separator;
-  out += "origin: " + std::to_string(o.x) + "," + std::to_string(o.y) + separator;
-  out += "state: " + state + separator;
-  if (state.size() > kPlayAgainPosition && state[kPlayAgainPosition] == 'X') {
-    out += "score: " + std::to_string(screen.ReadScore()) + separator;
-    out += "tokens: " + std::to_string(screen.ReadTokens()) + separator;
-  }
-  out += "gold: " + std::to_string(screen.GoldMarkerCount());
+inline std::string ScreenReport(const PictureReading& r, const char* separator) {
+  std::string out = "mode: " + std::to_string(r.mode) + separator;
+  out += "origin: " + std::to_string(r.origin.x) + "," + std::to_string(r.origin.y) + separator;
+  out += "state: " + r.state + separator;
+  if (r.score) out += "score: " + std::to_string(*r.score) + separator;
+  if (r.tokens) out += "tokens: " + std::to_string(*r.tokens) + separator;
+  out += "gold: " + std::to_string(r.goldMarkers);
   return out;
+}
+
+inline std::string ScreenReport(GameScreen& screen, const ScreenState& state, const char* separator) {
+  return ScreenReport(DescribeReading(screen, state), separator);
 }
 
 }  // namespace vz::cli

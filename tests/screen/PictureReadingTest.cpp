@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "image/PictureFile.h"
+#include "platform/Settings.h"
+#include "screen/PictureReading.h"
+
+namespace vz {
+namespace {
+
+Bitmap Capture(const std::string& name) {
+  PictureResult p = ReadPictureFile(std::filesystem::path(VZ_TEST_DATA_DIR) / "screens" / (name + ".png"));
+  EXPECT_TRUE(p.Ok()) << name << ": " << p.error;
+  return std::move(p.bitmap);
+}
+
+// The site's page is found only through the page area of a Chromium
+// window; the same picture in an unknown window reads as nothing.
+TEST(PictureReadingTest, ReadsKeptCapturesAsTheirWindowWouldRead) {
+  PictureReadOptions chromium;
+  chromium.windowClass = "chromium";
+  chromium.pageSize = Size{848, 600};
+  const struct {
+    const char* name;
+    PictureReadOptions options;
+    bool located;
+    int mode;
+    const char* state;
+    std::optional<int> score, tokens;
+  } cases[] = {
+      {"board", {}, true, ModeBoard, "stream.........X.XX..", std::nullopt, std::nullopt},
+      {"results", {}, true, ModeResults, "..............X......", 1234, 56},
+      {"site-continue", {}, false, ModeNone, ".....................", std::nullopt, std::nullopt},
+      {"site-continue", chromium, true, ModePageHome, ".....................", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const PictureReading r = ReadGamePicture(Capture(c.name), GlyphTable::BuiltIn(), c.options);
+    EXPECT_EQ(r.located, c.located) << c.name;
+    EXPECT_EQ(r.mode, c.mode) << c.name;
+    EXPECT_EQ(r.state, c.state) << c.name;
+    EXPECT_EQ(r.score, c.score) << c.name;
+    EXPECT_EQ(r.tokens, c.tokens) << c.name;
+  }
+}
+
+TEST(PictureReadingTest, CountsGoldMarkersAndLeavesTheSettingsAsTheyWere) {
+  const Settings saved = ProgramSettings();
+  ProgramSettings().goldwordsonly = false;
+  EXPECT_EQ(ReadGamePicture(Capture("board")).goldMarkers, 30);
+  EXPECT_FALSE(ProgramSettings().goldwordsonly);
+  ProgramSettings() = saved;
+}
+
+TEST(PictureReadingTest, PictureSmallerThanAnyGameWindowReadsAsNothing) {
+  Bitmap small(kMinWindowPictureWidth - 1, kMinWindowPictureHeight);
+  const PictureReading r = ReadGamePicture(std::move(small));
+  EXPECT_FALSE(r.located);
+  EXPECT_EQ(r.state, BlankScreenState());
+}
+
+}  // namespace
+}  // namespace vz
