@@ -57,7 +57,8 @@ BugReportDialog::BugReportDialog(const QString& source, std::uint64_t gameWindow
 
   auto* intro = new QLabel(QStringLiteral(
       "Describe what went wrong and what you expected instead. Nothing is sent from here: "
-      "you save the report or open it as a new message in your mail program."));
+      "you save the report or open it as a new message to %1 in your mail program.")
+      .arg(QString::fromLatin1(kSupportMail)));
   intro->setWordWrap(true);
   description_ = new QPlainTextEdit;
   description_->setPlaceholderText(QStringLiteral("What happened?"));
@@ -139,7 +140,9 @@ QString BugReportDialog::ReportText() const {
               .arg(QSysInfo::prettyProductName(), QSysInfo::kernelType(), QSysInfo::kernelVersion(),
                    QGuiApplication::platformName(), QString::fromLatin1(qVersion()));
   if (IncludesPicture()) {
-    text += QStringLiteral("Picture: game window, %1 x %2 pixels\n").arg(picture_.width()).arg(picture_.height());
+    text += QStringLiteral("Picture: game window, %1 x %2 pixels, in a PNG file of its own\n")
+                .arg(picture_.width())
+                .arg(picture_.height());
   }
   text += QStringLiteral("\nDescription:\n");
   text += description_->toPlainText();
@@ -164,6 +167,17 @@ QString BugReportDialog::PicturePathFor(const QString& reportPath) {
 }
 
 bool BugReportDialog::SaveTo(const QString& path) {
+  // The user agreed to replace the report's file only; a picture beside it
+  // must not silently replace another file, least of all the report.
+  if (IncludesPicture()) {
+    const QString picturePath = PicturePathFor(path);
+    if (QFileInfo(picturePath).absoluteFilePath() == QFileInfo(path).absoluteFilePath() ||
+        QFileInfo::exists(picturePath)) {
+      message_->setText(
+          QStringLiteral("The picture would replace %1; choose another name for the report.").arg(picturePath));
+      return false;
+    }
+  }
   QFile file(path);
   const QByteArray bytes = ReportText().toUtf8();
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
@@ -184,11 +198,9 @@ bool BugReportDialog::SaveTo(const QString& path) {
   return true;
 }
 
-QUrl BugReportDialog::MailUrl(const QString& picturePath) const {
-  QString body = ReportText();
-  if (!picturePath.isEmpty()) {
-    body += QStringLiteral("\n(Please attach the picture saved at %1.)\n").arg(picturePath);
-  }
+QUrl BugReportDialog::MailUrl() const {
+  // The body is the preview, word for word: nothing the user has not seen.
+  const QString body = ReportText();
   QUrl url(QStringLiteral("mailto:") + QString::fromLatin1(kSupportMail));
   QUrlQuery query;
   query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Vexle Zindy bug report"));
@@ -204,7 +216,6 @@ void BugReportDialog::OnSave() {
 }
 
 void BugReportDialog::OnMail() {
-  QString picturePath;
   if (IncludesPicture()) {
     // A mail link cannot carry files: the picture is saved for attaching.
     const std::optional<QString> path =
@@ -214,9 +225,8 @@ void BugReportDialog::OnMail() {
       message_->setText(QStringLiteral("The picture could not be saved to %1.").arg(*path));
       return;
     }
-    picturePath = *path;
   }
-  if (!openUrl_ || !openUrl_(MailUrl(picturePath))) {
+  if (!openUrl_ || !openUrl_(MailUrl())) {
     message_->setText(QStringLiteral("No mail program could be opened; save the report instead."));
     return;
   }

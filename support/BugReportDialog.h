@@ -53,10 +53,12 @@ class BugReportDialog : public QDialog {
   QString ReportText() const;
   bool IncludesPicture() const;
   // Writes the report to `path` and, when chosen, the picture next to it
-  // as <name>.png. False, with the reason shown, when a write fails.
+  // as <name>.png, which must not exist yet. False, with the reason shown,
+  // when a write fails or the picture would replace a file.
   bool SaveTo(const QString& path);
-  // The new mail message: to the support address, the report as its body.
-  QUrl MailUrl(const QString& picturePath = {}) const;
+  // The new mail message: to the support address, the report exactly as
+  // previewed as its body. A chosen picture is saved for the user to attach.
+  QUrl MailUrl() const;
 
   QPlainTextEdit* Description() const { return description_; }
   QCheckBox* PictureChoice() const { return pictureChoice_; }

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -121,6 +122,107 @@ TEST_F(BugReportDialogTest, MailOpensANewMessageWithTheReport) {
   EXPECT_EQ(mail.path(), "support@vexle.com");
   const QUrlQuery query(mail);
   EXPECT_EQ(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), dialog->ReportText());
+}
+
+// Everything in the folder, by name.
+std::vector<std::string> Listing(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+QString Preview(const BugReportDialog& dialog) { return dialog.findChildren<QPlainTextEdit*>().last()->toPlainText(); }
+
+TEST_F(BugReportDialogTest, MailBodyIsThePreviewWordForWordWhateverTheDescription) {
+  const QString cases[] = {
+      QStringLiteral("a b & c=d; e?f #g %41 +h"),
+      QStringLiteral("line one\nline two\r\n\tthird & &body=forged&to=x@example.com"),
+      QStringLiteral("quotes \" ' ` $(rm -rf ~) ../../etc/passwd"),
+      QString::fromUtf8("caf\u00e9 \u017c\u00f3\u0142w \u6f22\u5b57 \U0001F642"),
+      QString(20000, u'%'),
+  };
+  for (const QString& description : cases) {
+    auto dialog = Make();
+    dialog->Description()->setPlainText(description);
+    QUrl mail;
+    dialog->SetUrlOpener([&](const QUrl& url) {
+      mail = url;
+      return true;
+    });
+    dialog->MailButton()->click();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(mail.isValid()) << mail.errorString().toStdString();
+    EXPECT_EQ(mail.scheme(), "mailto");
+    EXPECT_EQ(mail.path(), "support@vexle.com");
+    EXPECT_FALSE(mail.hasFragment());
+    const QUrlQuery query(mail);
+    const auto items = query.queryItems(QUrl::FullyDecoded);
+    ASSERT_EQ(items.size(), 2) << mail.toString().left(300).toStdString();
+    EXPECT_EQ(items[0].first, "subject");
+    EXPECT_EQ(items[0].second, "Vexle Zindy bug report");
+    EXPECT_EQ(items[1].first, "body");
+    EXPECT_EQ(items[1].second.toStdString(), Preview(*dialog).toStdString()) << description.left(80).toStdString();
+    EXPECT_TRUE(Preview(*dialog).startsWith(items[0].second));
+  }
+}
+
+TEST_F(BugReportDialogTest, MailWithAPictureWritesOnlyThePictureAndTellsNoPath) {
+  auto dialog = Make();
+  QImage picture(5, 2, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  dialog->SetPicture(picture);
+  dialog->PictureChoice()->setChecked(true);
+  const QString chosen = QString::fromStdString((dir_ / "game-window.png").string());
+  dialog->SetSavePicker([&](QWidget*, const QString&) { return std::optional<QString>(chosen); });
+  QUrl mail;
+  dialog->SetUrlOpener([&](const QUrl& url) {
+    mail = url;
+    return true;
+  });
+  dialog->MailButton()->click();
+
+  ASSERT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(Listing(dir_.Path()), std::vector<std::string>{"game-window.png"});
+  EXPECT_EQ(QImage(chosen).size(), QSize(5, 2));
+  const QString body = QUrlQuery(mail).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
+  EXPECT_EQ(body.toStdString(), Preview(*dialog).toStdString());
+  EXPECT_TRUE(body.contains(QStringLiteral("Picture: game window, 5 x 2 pixels")));
+  EXPECT_FALSE(body.contains(QString::fromStdString(dir_.Path().string())));
+}
+
+TEST_F(BugReportDialogTest, SaveWritesTheReportAndPictureOnlyAndNeverReplacesAnotherFile) {
+  QImage picture(4, 3, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  struct Case {
+    const char* name;
+    const char* reportName;
+    std::vector<std::string> before;  // files there already, each holding "keep"
+    bool saved;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {"beside the report", "r.txt", {}, true, {"r.png", "r.txt"}},
+      {"report replaced when asked", "r.txt", {"r.txt"}, true, {"r.png", "r.txt"}},
+      {"picture would replace a file", "r.txt", {"r.png"}, false, {"r.png"}},
+      {"picture would replace the report", "r.png", {}, false, {}},
+  };
+  for (const Case& c : cases) {
+    TempDir folder;
+    for (const std::string& f : c.before) WriteFile(folder / f, "keep");
+    auto dialog = Make();
+    dialog->SetPicture(picture);
+    dialog->PictureChoice()->setChecked(true);
+    EXPECT_EQ(dialog->SaveTo(QString::fromStdString((folder / c.reportName).string())), c.saved) << c.name;
+    EXPECT_EQ(Listing(folder.Path()), c.after) << c.name;
+    if (c.saved) {
+      EXPECT_EQ(ReadFile(folder / c.reportName), Preview(*dialog).toStdString()) << c.name;
+      EXPECT_EQ(QImage(QString::fromStdString((folder / "r.png").string())).size(), QSize(4, 3)) << c.name;
+    } else {
+      EXPECT_TRUE(dialog->Message().contains(QStringLiteral("would replace"))) << c.name;
+      for (const std::string& f : c.before) EXPECT_EQ(ReadFile(folder / f), "keep") << c.name;
+    }
+  }
 }
 
 TEST(SupportPagesTest, EachFunctionOpensItsPage) {
