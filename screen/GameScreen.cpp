@@ -176,6 +176,13 @@ void GameScreen::ResetZoomOrResizePage() {
   const WindowId page = FindChildWindowByClass(gameWindow, {"Chrome_RenderWidgetHostHWND"}, {}, false);
   if (page == kNoWindow) return;
   resizedBrowser = gameWindow;
+  // Fitting the page can leave the home icon's point, the origin of the page
+  // modes, outside the window, and a window not yet remembered would then be
+  // dropped by the next choice. Remember it while the icon still shows in it.
+  if (rememberedWindow == kNoWindow) {
+    const std::optional<Point> icon = WindowOffsetToScreen(gameWindow, homeIconPoint.x, homeIconPoint.y);
+    if (icon && TopLevelWindow(d.WindowFromPoint(*icon)) == gameWindow) rememberedWindow = gameWindow;
+  }
   const std::optional<Rect> p = d.WindowRect(page);
   const std::optional<Rect> win = d.WindowRect(gameWindow);
   if (!p || !win) return;
