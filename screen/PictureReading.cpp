@@ -1,5 +1,7 @@
 #include "screen/PictureReading.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/FakeDesktop.h"
@@ -11,6 +13,41 @@ namespace {
 
 // Enough passes for the sweep to visit every part of the window.
 constexpr int kSweepPasses = 7;
+
+// The picture's window alone on a screen of its size. A capture copies the
+// picture's rows where FakeDesktop composes the scene pixel by pixel; the
+// result is the same, since bare screen and window fill are both black.
+// Every locate pass captures the whole window, so this sets the pace of
+// reading a picture.
+class PictureDesktop final : public FakeDesktop {
+ public:
+  using FakeDesktop::FakeDesktop;
+  void SetPictureWindow(WindowId w) { window_ = w; }
+
+  Bitmap CaptureScreen(const Rect& screen) override {
+    const FakeWindow* w = Find(window_);
+    if (w == nullptr || !w->visible || w->minimised) return FakeDesktop::CaptureScreen(screen);
+    if (screen.IsEmpty()) return {};
+    Bitmap out(screen.Width(), screen.Height());
+    if (out.IsEmpty()) return out;
+    const Size size = ScreenSize();
+    const Bitmap& c = w->content;
+    const Rect r = w->rect;
+    const int left = std::max({screen.left, 0, r.left});
+    const int top = std::max({screen.top, 0, r.top});
+    const int right = std::min({screen.right, size.width, r.right, r.left + c.Width()});
+    const int bottom = std::min({screen.bottom, size.height, r.bottom, r.top + c.Height()});
+    for (int y = top; left < right && y < bottom; ++y) {
+      std::memcpy(out.Row(y - screen.top) + static_cast<size_t>(left - screen.left) * Bitmap::kBytesPerPixel,
+                  c.Row(y - r.top) + static_cast<size_t>(left - r.left) * Bitmap::kBytesPerPixel,
+                  static_cast<size_t>(right - left) * Bitmap::kBytesPerPixel);
+    }
+    return out;
+  }
+
+ private:
+  WindowId window_ = kNoWindow;
+};
 
 class ScopedDesktop {
  public:
@@ -51,7 +88,7 @@ PictureReading ReadGamePicture(Bitmap picture, const GlyphTable& table, const Pi
   const int width = picture.Width(), height = picture.Height();
   if (width < kMinWindowPictureWidth || height < kMinWindowPictureHeight) return {};
 
-  FakeDesktop desktop(Size{width, height});
+  PictureDesktop desktop(Size{width, height});
   ScopedDesktop installed(desktop);
   FakeWindow window;
   window.title = options.title;
@@ -59,6 +96,7 @@ PictureReading ReadGamePicture(Bitmap picture, const GlyphTable& table, const Pi
   window.rect = Rect{0, 0, width - 1, height - 1};
   window.content = std::move(picture);
   const WindowId id = desktop.AddWindow(std::move(window));
+  desktop.SetPictureWindow(id);
   if (options.pageSize) {
     // Only its rectangle matters: what shows is the window's picture.
     FakeWindow page;
