@@ -9,10 +9,10 @@ namespace vz::test::e2e {
 namespace {
 
 TEST_F(AutoPlayTest, PlaysTwoSeededGamesThroughInterruptScreens) {
-  // A start screen first, a popup before the second game and Play Again
-  // between them. (The site page is left out: the program does not yet
-  // find its buttons while it plays.)
-  StartGame({"seed=7", "round=15", "start=1", "popup=1", "site=0", "bonus=2"});
+  // The site page first (the program fits the browser to the game there),
+  // then the start screen; between the games Play Again, the site page with
+  // its other button and a popup.
+  StartGame({"seed=7", "round=15", "start=1", "popup=1", "site=1", "bonus=2"});
   ASSERT_FALSE(HasFatalFailure());
   StartProgram({"--autoplay", "--games", "2"});
   ASSERT_FALSE(HasFatalFailure());
@@ -56,6 +56,8 @@ TEST_F(AutoPlayTest, PlaysTwoSeededGamesThroughInterruptScreens) {
   EXPECT_EQ(count("play"), 1);
   EXPECT_GE(count("play-again"), 1);
   EXPECT_EQ(count("popup-button") + count("popup-close"), 1);
+  EXPECT_EQ(count("site-continue"), 1);
+  EXPECT_EQ(count("site-game"), 1);
 
   // The game never stood still while the program played: from the first
   // click to the last game's end no two events lie far apart.

@@ -302,7 +302,11 @@ void CheckEveryScreen(PracticeGameTest& t, GameBrowser& game, X11Desktop& deskto
     const auto shown = game.WaitForEvent("screen", k);
     ASSERT_TRUE(shown) << "see " << game.Log();
     ASSERT_EQ(game::StringField(*shown, "view"), std::string(c.view));
-    EXPECT_EQ(game::IntField(*shown, "mode"), c.mode);
+    // The site page keeps its home icon where the launcher's page has its
+    // right edge; on the assistant's 848-wide page the icon is gone and the
+    // page reads as mode 10, its buttons where they were.
+    const bool site = c.mode == 9;
+    EXPECT_EQ(game::IntField(*shown, "mode"), site && resized ? 10 : c.mode);
     const Point o = game.ToWindow(game::PointField(*shown, "origin").value_or(Point{}));
     const auto outer = desktop.WindowRect(game.Window());
     ASSERT_TRUE(outer);
@@ -310,12 +314,12 @@ void CheckEveryScreen(PracticeGameTest& t, GameBrowser& game, X11Desktop& deskto
     desktop.SleepMs(250);
     ASSERT_TRUE(game.Snapshot());
 
-    if (c.mode == 9) {
-      // The site page is known by its home icon at the window's right edge.
+    if (site) {
       ScopedMatchTolerance tolerance(45);
       Point p;
-      EXPECT_TRUE(FindImageInRegionFuzzy(game.Window(), 988, p, {w - 60, 70, w, 375}, 15));
-      EXPECT_EQ(p, o);
+      const bool found = FindImageInRegionFuzzy(game.Window(), 988, p, {w - 60, 70, w, 375}, 15);
+      EXPECT_EQ(found, !resized);
+      if (found) EXPECT_EQ(p, o);
     }
     for (const Search& s : c.searches) {
       if (resized && !s.fitsResized) continue;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "screen/GameScreen.h"
 #include "screen/PlayFlags.h"
 #include "tests/x11/X11TestFixture.h"
+#include "tools/refcut/GameLog.h"
 
 namespace vz::test {
 namespace {
@@ -46,6 +48,15 @@ class LiveScreenTest : public X11DesktopTest {
   }
 
   std::string Log() const { return ReadFile(log_); }
+
+  // The game's latest "screen" event: what it shows now.
+  std::string LastScreenEvent() const {
+    std::string last;
+    for (const std::string& e : game::ReadGameEvents(log_)) {
+      if (game::IsEvent(e, "screen")) last = e;
+    }
+    return last;
+  }
 
   bool LogShows(const std::string& text, int timeoutMs = 5000) {
     return WaitUntil([&] { return Log().find(text) != std::string::npos; }, timeoutMs);
@@ -122,22 +133,32 @@ TEST_F(LiveScreenTest, ResultsScreenReadsItsButtonAndNumbers) {
       << "Play Again starts a new game: " << Log();
 }
 
-// Each interrupt screen is read to its mode and its button position, and a
-// click on that position is the click the game logs for the button.
+// Each interrupt screen is read to the mode the game logs for it and to its
+// button's position, and a click on that position is the click the game logs
+// for the button, which leads on to a game. The site page is opened at the
+// launcher's width: it is read only after the reader has fitted the page
+// (its home icon then off the page) and re-centred region 8 or 9 on the
+// caption it found, which must leave the region on the button.
 TEST_F(LiveScreenTest, InterruptScreenButtonsCloseTheirScreens) {
   struct Case {
-    const char* screen;
+    const char* view;
     int mode;
     int position;
     const char* logged;
   };
   const Case cases[] = {
-      {"popup", ModeCloseCross, 7, "popup-button"},
-      {"start", ModeWoodCorner, 11, "play"},
+      {"screen=popup", ModeCloseCross, 7, "popup-button"},
+      {"screen=start", ModeWoodCorner, 11, "play"},
+      {"screen=site variant=continue", ModePage, 8, "site-continue"},
+      {"screen=site variant=game", ModePage, 9, "site-game"},
+      {"screen=site variant=back", ModePage, 9, "site-back"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.screen);
-    Launch({"start=0", "popup=0", "site=0", "round=0", "seed=7", std::string("screen=") + c.screen});
+    SCOPED_TRACE(c.view);
+    std::vector<std::string> options = {"start=0", "popup=0", "site=0", "round=0", "seed=7"};
+    std::istringstream view(c.view);
+    for (std::string option; view >> option;) options.push_back(option);
+    Launch(options);
     ASSERT_FALSE(HasFatalFailure());
     PlayFlags flags;
     GameScreen screen(&flags);
@@ -147,14 +168,42 @@ TEST_F(LiveScreenTest, InterruptScreenButtonsCloseTheirScreens) {
           state = screen.ReadScreenState();
           return screen.IsLocated() && state[c.position] == 'X';
         },
-        15000))
-        << "last reading " << state;
+        20000))
+        << "last reading " << state << " in mode " << screen.ScreenMode() << "; see " << log_;
     EXPECT_EQ(screen.ScreenMode(), c.mode);
+    std::string shown;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          shown = LastScreenEvent();
+          return game::IntField(shown, "mode") == screen.ScreenMode();
+        },
+        5000))
+        << "the game shows " << shown;
+    EXPECT_EQ(std::count(state.begin(), state.end(), 'X'), 1) << state;
+
+    if (const auto button = game::PointField(shown, "button")) {
+      const auto size = game::PointField(shown, "buttonSize").value_or(Point{});
+      const auto outer = desktop_->WindowRect(screen.GameWindow());
+      const auto page = desktop_->ClientRect(screen.GameWindow());
+      ASSERT_TRUE(outer && page);
+      const int left = button->x + page->left - outer->left, top = button->y + page->top - outer->top;
+      const Rect face{left, top, left + size.x, top + size.y};
+      const Rect region = screen.Region(c.position);
+      EXPECT_TRUE(region.left >= face.left && region.top >= face.top && region.right <= face.right &&
+                  region.bottom <= face.bottom)
+          << "region " << region.left << "," << region.top << "," << region.right << "," << region.bottom
+          << " leaves the button " << face.left << "," << face.top << "," << face.right << "," << face.bottom;
+    }
+
+    // As in play: a fresh reading of the game in front, then the click.
     screen.BringGameToFront();
     ASSERT_TRUE(WaitUntil([&] { return screen.IsGameForeground(); }, 5000));
     flags.playing = true;
+    ASSERT_TRUE(WaitUntil([&] { return screen.ReadScreenState()[c.position] == 'X'; }, 5000))
+        << "lost in mode " << screen.ScreenMode();
     screen.ClickRegions({c.position});
     EXPECT_TRUE(LogShows(std::string("\"element\":\"") + c.logged + "\"")) << Log();
+    EXPECT_TRUE(LogShows("\"ev\":\"game-start\"")) << Log();
     game_.reset();
   }
 }

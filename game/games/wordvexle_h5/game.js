@@ -17,9 +17,13 @@ const GEOMETRY = {
   results: { x: 600, y: 180 },  // wooden corner 202 centred here
   popup: { x: 640, y: 120 },    // close cross 218/219 centred here
   start: { x: 700, y: 150 },    // wooden corner 212 centred here
-  // Home icon 988 centre: a fixed distance from the page's right edge.
-  site: { fromRight: 30, y: 100 },
+  // Home icon 988 centre, fixed on the page like the site's other parts: at
+  // the launcher's width it lies at the right edge, where the assistant
+  // looks for it; on the 848-wide page the assistant makes it is off the page.
+  site: { x: 970, y: 100 },
 };
+// How far from the page's right edge the assistant looks for the home icon.
+const HOME_STRIP = 60;
 
 // Board parts relative to the board origin (ox, oy).
 const TILE_PITCH = 106;
@@ -316,6 +320,7 @@ const state = {
   timer: 0,
   results: { score: 0, tokens: 0, bonus: false },
   siteVariant: 0,
+  sitePages: 0,       // site pages shown; their buttons take turns
   hover: null,        // the element under the pointer
   view: "",           // the tour's current view
   cycleIndex: 0,
@@ -327,19 +332,34 @@ function origin() {
     case "results": return GEOMETRY.results;
     case "popup": return GEOMETRY.popup;
     case "start": return GEOMETRY.start;
-    case "site": return { x: canvas.width - GEOMETRY.site.fromRight, y: GEOMETRY.site.y };
+    case "site": return { x: GEOMETRY.site.x, y: GEOMETRY.site.y };
   }
   return { x: 0, y: 0 };
 }
 
-const MODES = { board: 5, results: 7, popup: 1, start: 3, site: 9 };
+const MODES = { board: 5, results: 7, popup: 1, start: 3 };
+
+// The site page reads as mode 9 while its home icon lies whole in the strip
+// at the page's right edge, and as mode 10 (its buttons read from where the
+// icon was last seen) once the icon is out of that strip.
+function siteMode() {
+  const left = GEOMETRY.site.x - 11, right = GEOMETRY.site.x + 11;
+  return left >= canvas.width - HOME_STRIP && right < canvas.width ? 9 : 10;
+}
 
 function show(screen) {
   state.screen = screen;
   state.hover = null;
   draw();
   const o = origin();
-  const fields = { screen: screen, mode: MODES[screen], origin: [o.x, o.y], page: [canvas.width, canvas.height] };
+  const mode = screen === "site" ? siteMode() : MODES[screen];
+  const fields = { screen: screen, mode: mode, origin: [o.x, o.y], page: [canvas.width, canvas.height] };
+  if (screen === "site") {
+    const b = siteButton();
+    fields.variant = SITE_VARIANTS[state.siteVariant];
+    fields.button = [b.x, b.y];
+    fields.buttonSize = [b.w, b.h];
+  }
   if (state.view) fields.view = state.view;
   log("screen", fields);
 }
@@ -510,6 +530,10 @@ function drawStart() {
 }
 
 const SITE_VARIANTS = ["continue", "game", "back"];
+// The one button of the site page: CONTINUE low, the other two high.
+function siteButton() {
+  return at(origin(), SITE_VARIANTS[state.siteVariant] === "continue" ? SITE.lower : SITE.upper);
+}
 function drawSite() {
   const o = origin();
   fill(0, 0, canvas.width, canvas.height, C.siteBody);
@@ -527,11 +551,10 @@ function drawSite() {
   });
   crispText("Thanks for playing Word Vexle.", o.x - 600, o.y + 60, "bold 16px 'DejaVu Sans'", C.siteText, "left");
   const variant = SITE_VARIANTS[state.siteVariant];
+  const b = siteButton();
   if (variant === "continue") {
-    const b = at(o, SITE.lower);
     drawButton(b, isHot("site") ? C.blueHot : C.blue, "CONTINUE", WHITE, "bold 11px 'DejaVu Sans'");
   } else {
-    const b = at(o, SITE.upper);
     drawButton(b, isHot("site") ? C.blueHot : C.blue, variant === "game" ? "CONTINUE GAME" : "BACK TO GAME", WHITE,
       "bold 12px 'DejaVu Sans'");
   }
@@ -664,11 +687,24 @@ function shuffleTiles() {
 // for, then a new game.
 function afterResults() {
   if (OPTIONS.siteEvery > 0 && state.game % OPTIONS.siteEvery === 0) {
-    state.siteVariant = Math.floor(state.game / OPTIONS.siteEvery - 1) % SITE_VARIANTS.length;
-    show("site");
+    showSite();
     return;
   }
   beforeGame();
+}
+
+function showSite() {
+  state.siteVariant = state.sitePages % SITE_VARIANTS.length;
+  state.sitePages += 1;
+  show("site");
+}
+
+// Before the first game the site page leads into the game as a player
+// would enter it: the start screen when there is one.
+function leaveSite() {
+  if (state.game > 0) beforeGame();
+  else if (OPTIONS.start) show("start");
+  else startGame();
 }
 
 function beforeGame() {
@@ -737,8 +773,8 @@ function elements() {
     case "start":
       return [{ name: "play", r: at(o, HIT.startPlay), act: () => { log("click", { element: "play" }); startGame(); } }];
     case "site": {
-      const r = SITE_VARIANTS[state.siteVariant] === "continue" ? at(o, SITE.lower) : at(o, SITE.upper);
-      return [{ name: "site", r: r, act: () => { log("click", { element: "site-" + SITE_VARIANTS[state.siteVariant] }); beforeGame(); } }];
+      const variant = SITE_VARIANTS[state.siteVariant];
+      return [{ name: "site", r: siteButton(), act: () => { log("click", { element: "site-" + variant }); leaveSite(); } }];
     }
   }
   return [];
@@ -862,7 +898,11 @@ function showView(view) {
       }
       return;
   }
-  if (OPTIONS.start) show("start"); else startGame();
+  // A player comes to the game through the site's page, which is where the
+  // assistant fits the browser to the game before it plays.
+  if (OPTIONS.siteEvery > 0) showSite();
+  else if (OPTIONS.start) show("start");
+  else startGame();
 }
 
 // tour=1: each click shows the next of these, for tests that check every
