@@ -161,6 +161,175 @@ class GroupMatcher {
 
 #endif
 
+// Colour bits spread to one count per 16-bit lane (bit k to lane k).
+constexpr uint64_t ColourLanes(unsigned bits) {
+  uint64_t v = 0;
+  for (int k = 0; k < 4; ++k)
+    if (bits & (1u << k)) v |= uint64_t{1} << (16 * k);
+  return v;
+}
+constexpr uint64_t kColourLanes[16] = {
+    ColourLanes(0), ColourLanes(1), ColourLanes(2),  ColourLanes(3),  ColourLanes(4),  ColourLanes(5),
+    ColourLanes(6), ColourLanes(7), ColourLanes(8),  ColourLanes(9),  ColourLanes(10), ColourLanes(11),
+    ColourLanes(12), ColourLanes(13), ColourLanes(14), ColourLanes(15)};
+
+// Rules out most candidates of a fuzzy search for a needle drawn in a few
+// flat colours (an icon) without comparing them pixel by pixel. A needle
+// pixel of colour c can only match a haystack pixel within the tolerance of
+// c, so a candidate whose window holds only s such pixels while the needle
+// has n of colour c differs in at least n - s of them. When those shortfalls
+// add up to more than the allowance, the candidate cannot match; otherwise
+// it is compared in full. The answer is therefore the same as without it.
+class FewColourBound {
+ public:
+  static constexpr int kMaxColours = 4;
+
+  // False (and unusable) when the needle has more colours than kMaxColours
+  // or is too large for the 16-bit counters.
+  bool Init(const Bitmap& hay, const Bitmap& needle, int tolerance, int allowance) {
+    w_ = needle.Width();
+    h_ = needle.Height();
+    W_ = hay.Width();
+    const int64_t area = int64_t{w_} * h_;
+    if (area >= 0xFFFF) return false;
+    colourCount_ = 0;
+    for (int r = 0; r < h_; ++r) {
+      const uint8_t* np = needle.Row(r);
+      for (int c = 0; c < w_; ++c, np += kBpp) {
+        const uint32_t v = PixelValue(np);
+        int k = 0;
+        while (k < colourCount_ && colours_[k] != v) ++k;
+        if (k == colourCount_) {
+          if (colourCount_ == kMaxColours) return false;
+          colours_[colourCount_++] = v;
+          needleCounts_[k] = 0;
+        }
+        ++needleCounts_[k];
+      }
+    }
+    // A candidate stays possible while its shortfall is at most this.
+    allowance_ = allowance;
+    area_ = static_cast<int>(area);
+    BuildMasks(hay, tolerance);
+    columns_.assign(static_cast<size_t>(W_), 0);
+    possible_.assign(static_cast<size_t>(W_ - w_ + 1) + 8, 0);
+    return true;
+  }
+
+  // Marks which candidates of row y may match; rows are asked for in order
+  // from 0, one after the other.
+  void PrepareRow(int y) {
+    if (y == 0) {
+      for (int r = 0; r < h_; ++r) AddRow(r, +1);
+    } else {
+      AddRow(y - 1, -1);
+      AddRow(y + h_ - 1, +1);
+    }
+    // Per colour window counts, four 16-bit lanes in one word.
+    uint64_t window = 0;
+    for (int i = 0; i < w_; ++i) window += columns_[static_cast<size_t>(i)];
+    const int lastX = W_ - w_;
+    for (int x = 0;; ++x) {
+      int matchable = 0;
+      for (int k = 0; k < colourCount_; ++k)
+        matchable += std::min(needleCounts_[k], static_cast<int>((window >> (16 * k)) & 0xFFFF));
+      possible_[static_cast<size_t>(x)] = area_ - matchable <= allowance_ ? 1 : 0;
+      if (x == lastX) break;
+      window += columns_[static_cast<size_t>(x + w_)];
+      window -= columns_[static_cast<size_t>(x)];
+    }
+  }
+
+  // Whether any of the `n` candidates from x on may match (n is 1, 4 or 8).
+  bool AnyPossible(int x, int n) const {
+    const uint8_t* p = possible_.data() + x;
+    if (n == 8) {
+      uint64_t v;
+      std::memcpy(&v, p, sizeof v);
+      return v != 0;
+    }
+    if (n == 4) {
+      uint32_t v;
+      std::memcpy(&v, p, sizeof v);
+      return v != 0;
+    }
+    return *p != 0;
+  }
+
+ private:
+  static uint32_t PixelValue(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v & 0x00FFFFFFu;
+  }
+
+  // One byte per haystack pixel: bit k set when it matches colour k.
+  void BuildMasks(const Bitmap& hay, int tolerance) {
+    const int H = hay.Height();
+    masks_.assign(static_cast<size_t>(W_) * H, 0);
+#if defined(__SSE2__)
+    // Four pixels at a time: per channel, how far the difference goes past
+    // the tolerance; the unused fourth byte always passes.
+    const uint32_t limit = static_cast<uint32_t>(std::clamp(tolerance, 0, 255)) * 0x010101u | 0xFF000000u;
+    const __m128i threshold = _mm_set1_epi32(static_cast<int>(limit));
+    __m128i colour[kMaxColours], bit[kMaxColours];
+    for (int k = 0; k < colourCount_; ++k) {
+      colour[k] = _mm_set1_epi32(static_cast<int>(colours_[k]));
+      bit[k] = _mm_set1_epi32(1 << k);
+    }
+    const bool simd = tolerance >= 0;
+#endif
+    for (int y = 0; y < H; ++y) {
+      const uint8_t* hp = hay.Row(y);
+      uint8_t* m = masks_.data() + static_cast<size_t>(y) * W_;
+      int x = 0;
+#if defined(__SSE2__)
+      for (; simd && x + 4 <= W_; x += 4, hp += 4 * kBpp) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hp));
+        __m128i bits = _mm_setzero_si128();
+        for (int k = 0; k < colourCount_; ++k) {
+          const __m128i diff = _mm_or_si128(_mm_subs_epu8(v, colour[k]), _mm_subs_epu8(colour[k], v));
+          const __m128i within = _mm_cmpeq_epi32(_mm_subs_epu8(diff, threshold), _mm_setzero_si128());
+          bits = _mm_or_si128(bits, _mm_and_si128(within, bit[k]));
+        }
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(bits, bits), _mm_setzero_si128());
+        const uint32_t four = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+        std::memcpy(m + x, &four, sizeof four);
+      }
+#endif
+      for (; x < W_; ++x, hp += kBpp) {
+        uint8_t bits = 0;
+        for (int k = 0; k < colourCount_; ++k) {
+          const uint32_t c = colours_[k];
+          if (PixelMatchesColour(hp, static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF),
+                                 static_cast<int>(c >> 16 & 0xFF), tolerance))
+            bits |= static_cast<uint8_t>(1u << k);
+        }
+        m[x] = bits;
+      }
+    }
+  }
+
+  void AddRow(int y, int sign) {
+    const uint8_t* m = masks_.data() + static_cast<size_t>(y) * W_;
+    for (int x = 0; x < W_; ++x) {
+      const uint64_t lanes = kColourLanes[m[x]];
+      if (sign > 0)
+        columns_[static_cast<size_t>(x)] += lanes;
+      else
+        columns_[static_cast<size_t>(x)] -= lanes;
+    }
+  }
+
+  int w_ = 0, h_ = 0, W_ = 0, area_ = 0, allowance_ = 0;
+  int colourCount_ = 0;
+  uint32_t colours_[kMaxColours] = {};
+  int needleCounts_[kMaxColours] = {};
+  std::vector<uint8_t> masks_;
+  std::vector<uint64_t> columns_;
+  std::vector<uint8_t> possible_;
+};
+
 // The raster-order search shared by FindImage and FindImageFuzzy.
 bool SearchImage(const Bitmap& hay, const Bitmap& needle, int allowance, Point& out) {
   const int W = hay.Width(), H = hay.Height();
@@ -170,13 +339,21 @@ bool SearchImage(const Bitmap& hay, const Bitmap& needle, int allowance, Point& 
   const int tolerance = MatchTolerance();
   const int lastX = W - w, lastY = H - h;
 
+  // Exact searches give up at the first differing pixel, which the bound
+  // could not beat.
+  FewColourBound bound;
+  const bool bounded = allowance > 0 && bound.Init(hay, needle, tolerance, allowance);
+  auto mayMatch = [&](int x, int n) { return !bounded || bound.AnyPossible(x, n); };
+
 #if defined(__SSE2__)
   if (tolerance >= 0) {
     const GroupMatcher group(needle, tolerance, allowance);
     for (int y = 0; y <= lastY; ++y) {
+      if (bounded) bound.PrepareRow(y);
       int x = 0;
       if (allowance > 0) {
         for (; x + 7 <= lastX; x += 8) {
+          if (!mayMatch(x, 8)) continue;
           const int mask = group.MatchFuzzy8(hay, x, y);
           if (mask != 0) {
             out = {x + std::countr_zero(static_cast<unsigned>(mask)) + w / 2, y + h / 2};
@@ -185,6 +362,7 @@ bool SearchImage(const Bitmap& hay, const Bitmap& needle, int allowance, Point& 
         }
       }
       for (; x + 3 <= lastX; x += 4) {
+        if (!mayMatch(x, 4)) continue;
         const int mask = group.Match(hay, x, y);
         if (mask != 0) {
           out = {x + std::countr_zero(static_cast<unsigned>(mask)) + w / 2, y + h / 2};
@@ -192,7 +370,7 @@ bool SearchImage(const Bitmap& hay, const Bitmap& needle, int allowance, Point& 
         }
       }
       for (; x <= lastX; ++x) {
-        if (CandidateMatches(hay, needle, x, y, tolerance, allowance)) {
+        if (mayMatch(x, 1) && CandidateMatches(hay, needle, x, y, tolerance, allowance)) {
           out = {x + w / 2, y + h / 2};
           return true;
         }
@@ -203,8 +381,9 @@ bool SearchImage(const Bitmap& hay, const Bitmap& needle, int allowance, Point& 
 #endif
 
   for (int y = 0; y <= lastY; ++y) {
+    if (bounded) bound.PrepareRow(y);
     for (int x = 0; x <= lastX; ++x) {
-      if (CandidateMatches(hay, needle, x, y, tolerance, allowance)) {
+      if (mayMatch(x, 1) && CandidateMatches(hay, needle, x, y, tolerance, allowance)) {
         out = {x + w / 2, y + h / 2};
         return true;
       }
