@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "image/Capture.h"
+#include "image/ImageSearch.h"
 #include "image/PictureFile.h"
+#include "image/Toolkit.h"
 #include "platform/FakeDesktop.h"
 #include "screen/GameScreen.h"
 
@@ -73,6 +75,20 @@ void BM_ReadLocatedBoard(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(screen.ReadScreenState());
 }
 BENCHMARK(BM_ReadLocatedBoard)->Unit(benchmark::kMillisecond);
+
+// The home-icon search every pass makes at the window's right edge, on the
+// board's snapshot (where the icon is not).
+void BM_HomeIconSearch(benchmark::State& state) {
+  BoardDesktop& b = Board();
+  if (b.window == kNoWindow) return state.SkipWithError("no board picture");
+  SnapshotWindow(b.window, WindowSnapshot());
+  const int w = b.picture.Width() - 1;  // the window's own width
+  ScopedMatchTolerance tolerance(45);
+  Point found;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(FindImageInRegionFuzzy(b.window, 988, found, Rect{w - 60, 70, w, 375}, 15));
+}
+BENCHMARK(BM_HomeIconSearch)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadCold(benchmark::State& state) {
   BoardDesktop& b = Board();

@@ -66,13 +66,15 @@ bool CutFromBitmap(const Bitmap& source, const Rect& rect, Bitmap& out) {
 }
 
 bool SnapshotWindow(WindowId window, Bitmap& snapshot) {
-  Desktop& desktop = ActiveDesktop();
-  const std::optional<Rect> windowRect = desktop.WindowRect(window);
+  return SnapshotWindowRect(ActiveDesktop().WindowRect(window), snapshot);
+}
+
+bool SnapshotWindowRect(const std::optional<Rect>& windowRect, Bitmap& snapshot) {
   snapshot = Bitmap();
   if (!windowRect) return false;
   // The outer rectangle's right and bottom are exclusive, but the capture
   // counts them in: the snapshot carries one extra column and row.
-  return CaptureRegion(desktop.DesktopWindow(), *windowRect, snapshot);
+  return CaptureRegion(ActiveDesktop().DesktopWindow(), *windowRect, snapshot);
 }
 
 }  // namespace vz

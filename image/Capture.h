@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/Bitmap.h"
 #include "platform/Desktop.h"
 #include "platform/Geometry.h"
@@ -34,5 +36,10 @@ bool CutFromBitmap(const Bitmap& source, const Rect& rect, Bitmap& out);
 // capture's result; a window that does not exist empties the slot and
 // returns false.
 bool SnapshotWindow(WindowId window, Bitmap& snapshot);
+
+// SnapshotWindow for a caller that has just read the window's outer
+// rectangle itself, which spares asking the window system for it again.
+// No rectangle (the window is gone) empties the slot and returns false.
+bool SnapshotWindowRect(const std::optional<Rect>& windowRect, Bitmap& snapshot);
 
 }  // namespace vz

@@ -1,5 +1,6 @@
 #include "screen/GameScreen.h"
 
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -128,7 +129,8 @@ bool GameScreen::Locate() {
     return false;
   }
 
-  windowRect = d.WindowRect(gameWindow).value_or(Rect{});
+  std::optional<Rect> rect = d.WindowRect(gameWindow);
+  windowRect = rect.value_or(Rect{});
   if (windowRect.Width() != previousWindowRect.Width() || windowRect.Height() != previousWindowRect.Height()) {
     located = false;
   }
@@ -142,24 +144,27 @@ bool GameScreen::Locate() {
     windowSeenTime = d.TickCount();
   }
 
-  ResetZoomOrResizePage();
+  // A resize moves the window's edges, so the picture must be taken of the
+  // rectangle as it is now; otherwise the one just read is still current.
+  if (ResetZoomOrResizePage()) rect = d.WindowRect(gameWindow);
   lastWindow = gameWindow;
 
   if (++sweepStep >= 7) sweepStep = 1;
 
   const int w = windowRect.Width();
   const int h = windowRect.Height();
-  SnapshotWindow(gameWindow, WindowSnapshot());
+  SnapshotWindowRect(rect, WindowSnapshot());
   // Every search below sets its own tolerance; this puts it back on exit.
   ScopedMatchTolerance resting(kRestingMatchTolerance);
   return LocateInSnapshot(w, h);
 }
 
-void GameScreen::ResetZoomOrResizePage() {
+bool GameScreen::ResetZoomOrResizePage() {
   Desktop& d = ActiveDesktop();
   const bool playing = flags->playing.load();
-  if (zoomResetPending && d.ForegroundWindow() == gameWindow &&
-      d.TickCount() - windowSeenTime >= kZoomResetDelayMs && !playing) {
+  // The foreground query goes to the window system, so it is asked last.
+  if (zoomResetPending && !playing && d.TickCount() - windowSeenTime >= kZoomResetDelayMs &&
+      d.ForegroundWindow() == gameWindow) {
     zoomResetPending = false;
     const std::string cls = d.ClassName(gameWindow).value_or("");
     if (IsBrowserWindowClass(cls)) {
@@ -168,13 +173,13 @@ void GameScreen::ResetZoomOrResizePage() {
       SendKeyEvent(kVk0, true);
       SendKeyEvent(kVkControl, true);
     }
-    return;
+    return false;
   }
 
-  if (!homeIconFound || !d.IsWindow(gameWindow) || playing) return;
-  if (!IsChromeWindowClass(d.ClassName(gameWindow).value_or(""))) return;
+  if (!homeIconFound || !d.IsWindow(gameWindow) || playing) return false;
+  if (!IsChromeWindowClass(d.ClassName(gameWindow).value_or(""))) return false;
   const WindowId page = FindChildWindowByClass(gameWindow, {"Chrome_RenderWidgetHostHWND"}, {}, false);
-  if (page == kNoWindow) return;
+  if (page == kNoWindow) return false;
   resizedBrowser = gameWindow;
   // Fitting the page can leave the home icon's point, the origin of the page
   // modes, outside the window, and a window not yet remembered would then be
@@ -185,7 +190,7 @@ void GameScreen::ResetZoomOrResizePage() {
   }
   const std::optional<Rect> p = d.WindowRect(page);
   const std::optional<Rect> win = d.WindowRect(gameWindow);
-  if (!p || !win) return;
+  if (!p || !win) return false;
   const int width = win->Width() - p->Width() + kPageWidth;
   if (p->Height() != kPageHeight) {
     d.ResizeWindow(gameWindow, width - 5, win->Height() - p->Height() + kPageHeight);
@@ -193,7 +198,10 @@ void GameScreen::ResetZoomOrResizePage() {
     d.ResizeWindow(gameWindow, width - 5, win->Height());
   } else if (p->Width() < kPageWidth) {
     d.ResizeWindow(gameWindow, width, win->Height());
+  } else {
+    return false;
   }
+  return true;
 }
 
 bool GameScreen::FindIn(const Rect& area, int resourceId, int tolerance, int fuzzyPercent, Point& found) {
