@@ -143,9 +143,14 @@ bool DictionaryEditor::ChooseFile(const std::optional<std::string>& chosen) {
     SetStatus(kBusy);
     return false;
   }
+  // A choice the settings file does not keep would quietly revert at the
+  // next start, so an unsaved choice changes nothing.
+  if (!config_.WriteString("GENERAL", "Dictionary:", *chosen)) {
+    SetStatus(kChooseSaveError);
+    return false;
+  }
   const std::string remembered = shownPath_;
   settings_.Dictionary = *chosen;
-  config_.WriteString("GENERAL", "Dictionary:", *chosen);
   shownPath_ = PathFor(*chosen);
   if (shownPath_ != remembered) store_.UnloadDictionary();
   results_.clear();

@@ -40,6 +40,7 @@ class DictionaryEditor {
   static constexpr const char* kRemoved = "Removed - %s";
   static constexpr const char* kNotStored = "%s - not in dictionary";
   static constexpr const char* kRemoveSaveError = "Word not removed - save error";
+  static constexpr const char* kChooseSaveError = "Dictionary not changed - save error";
   static constexpr const char* kMissing = "Dictionary missing";
   static constexpr const char* kBusy = "Dictionary busy - try again";
 
@@ -68,7 +69,9 @@ class DictionaryEditor {
   void Remove(std::string_view typed);
   // The user picked `chosen` (nullopt: cancelled). A different file than the
   // one shown unloads the store; the same one keeps it. Empties the results.
-  // Returns true when the word box should be emptied (the choice was taken).
+  // When the choice cannot be written to the settings file nothing changes
+  // and the status says so. Returns true when the word box should be
+  // emptied (the choice was taken).
   bool ChooseFile(const std::optional<std::string>& chosen);
   // Any mouse move: reports a dictionary file that could not be opened.
   void MouseMoved();
