@@ -201,17 +201,14 @@ TEST_F(PracticeGameTest, MouseClicksSpellScoreAndRejectWords) {
     EXPECT_EQ(game::IntField(*word, "score"), cases[k].score) << *word;
   }
   // The letters are back on their tiles after each word.
-  desktop_->SleepMs(150);
-  ASSERT_TRUE(game_->Snapshot());
   TextRecog recog;
-  EXPECT_EQ(ReadTiles(recog, game_->Window(), game_->ToWindow(o)), letters);
+  const auto tiles = [&] { return ReadTiles(recog, game_->Window(), game_->ToWindow(o)); };
+  EXPECT_EQ(SettledReading(letters, tiles), letters);
 
   // A clicked tile reads empty until the clear button gives it back.
   game_->ClickPage({o.x - 569 - 28, o.y - 77});
   ASSERT_TRUE(game_->WaitForEvent("tile", 2 * 6 + 2));
-  desktop_->SleepMs(150);
-  ASSERT_TRUE(game_->Snapshot());
-  EXPECT_EQ(ReadTiles(recog, game_->Window(), game_->ToWindow(o)), "." + letters.substr(1));
+  EXPECT_EQ(SettledReading("." + letters.substr(1), tiles), "." + letters.substr(1));
   game_->ClickPage({o.x - 150, o.y + 10});
   ASSERT_TRUE(game_->WaitForEvent("clear", 0));
 
