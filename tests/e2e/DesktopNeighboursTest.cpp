@@ -92,7 +92,8 @@ class DesktopNeighboursTest : public AutoPlayTest {
   }
 
   void WaitForNeighbour() {
-    ASSERT_TRUE(WaitUntil([&] { return (neighbourWindow_ = FindTitled(kNeighbourTitle)) != kNoWindow; }, ScaledWait(30000)))
+    ASSERT_TRUE(
+        WaitUntil([&] { return (neighbourWindow_ = FindTitled(kNeighbourTitle)) != kNoWindow; }, ScaledWait(30000)))
         << "the neighbour page did not show; see " << neighbourLog_;
   }
 
@@ -129,7 +130,7 @@ int PressesOn(XServer& server, xcb_window_t window) {
   return n;
 }
 
-TEST_F(DesktopNeighboursTest, GameCoveredMidRoundIsBroughtBackAfterTheGraceAndPlayedOn) {
+TEST_F(DesktopNeighboursTest, GameCoveredMidRoundIsBroughtBackToTheFrontAndPlayedOn) {
   StartGame({"seed=7", "round=90", "start=1", "popup=0", "site=0"});
   ASSERT_FALSE(HasFatalFailure());
   StartProgram({"--autoplay"});
@@ -152,9 +153,11 @@ TEST_F(DesktopNeighboursTest, GameCoveredMidRoundIsBroughtBackAfterTheGraceAndPl
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   PressesOn(*server_, cover.Id());
 
-  ASSERT_TRUE(WaitUntil([&] { return GameInFront(game); }, ScaledWait(15000))) << "the game was not brought back\n" << Report();
-
-  EXPECT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= acceptedWhenCovered + 2; }, ScaledWait(30000)))
+  // Back after the keep-in-front timer's grace.
+  ASSERT_TRUE(WaitUntil([&] { return GameInFront(game); }, ScaledWait(15000)))
+      << "the game was not brought back\n" << Report();
+  EXPECT_TRUE(
+      WaitUntil([&] { return CountEvents("\"accepted\":true") >= acceptedWhenCovered + 2; }, ScaledWait(30000)))
       << "play did not go on\n" << Report();
   EXPECT_EQ(PressesOn(*server_, cover.Id()), 0) << "the program clicked the window over the game";
   EXPECT_EQ(CountEvents("\"ev\":\"miss\""), 0) << "a click missed the game's elements:\n" << ReadFile(gameLog_);
