@@ -91,13 +91,30 @@ void BotCycle::WatchTick() {
     } else if (!store_.dictionaryLoaded.load()) {
       MonitorStep();
     } else if (!game_.HasGameWindow()) {
-      host_.SetStatusText(kPaneStatus, kGameNotFoundText);
+      SetStatusLine(kGameNotFoundText);
     } else if (!game_.IsLocated()) {
-      host_.SetStatusText(kPaneStatus, SearchStatusText(game_.ZoomResetPending()));
+      SetStatusLine(SearchStatusText(game_.ZoomResetPending()));
     }
+  }
+  // Without its display the program can neither see nor click the game.
+  if (ActiveDesktop().ConnectionLost()) {
+    displayLost_ = true;
+    EndRun();
   }
   // The status line may have ended the run; a closing window watches no more.
   if (!exitRequested_) host_.SetTimer(kTimerWatch, kWatchMs);
+}
+
+void BotCycle::ShowNotice(const std::string& text) {
+  notice_ = text;
+  noticeSince_ = ActiveDesktop().TickCount();
+  host_.SetStatusText(kPaneStatus, notice_);
+}
+
+void BotCycle::SetStatusLine(const std::string& text) {
+  if (!notice_.empty() && ActiveDesktop().TickCount() - noticeSince_ < kNoticeMs) return;
+  notice_.clear();
+  host_.SetStatusText(kPaneStatus, text);
 }
 
 ActionList BotCycle::Decide(const ScreenState& state) {
@@ -112,8 +129,8 @@ void BotCycle::MonitorStep() {
     host_.ShowState(state);
     if (settings_.AlwaysHint) host_.ShowActions(Decide(state));
   }
-  host_.SetStatusText(kPaneStatus, MonitorStatusText(store_.dictionaryMissing.load(), engine_.finderBusy.load(),
-                                                     store_.dictionaryLoaded.load(), playing()));
+  SetStatusLine(MonitorStatusText(store_.dictionaryMissing.load(), engine_.finderBusy.load(),
+                                  store_.dictionaryLoaded.load(), playing()));
 }
 
 uint32_t BotCycle::PlayTickMs(int factor) const {

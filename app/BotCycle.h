@@ -84,6 +84,16 @@ class BotCycle {
   // The last reading taken by a play step or Show Hint.
   const ScreenState& LastState() const { return state_; }
 
+  // Shows `text` in the status line now and keeps it there for kNoticeMs,
+  // in place of the cycle's own texts, so a failure the user caused (a
+  // dictionary save that did not happen) stays readable.
+  void ShowNotice(const std::string& text);
+  static constexpr uint32_t kNoticeMs = 5000;
+
+  // The watch found the desktop's connection gone and ended the run (the
+  // program then exits with an error).
+  bool DisplayLost() const { return displayLost_; }
+
   // "Games: 3, HiScore: 1200, Tokens: 45", printed when the program ends.
   std::string SummaryLine() const;
 
@@ -100,6 +110,8 @@ class BotCycle {
   bool BugReportWindowOpen();
   uint32_t PlayTickMs(int factor) const;
   void EndRun();
+  // Status pane 0, unless a notice is still being shown.
+  void SetStatusLine(const std::string& text);
 
   CycleHost& host_;
   CycleGame& game_;
@@ -116,10 +128,13 @@ class BotCycle {
   bool foregroundGrace_ = false;
   bool autoplayStarted_ = false;
   bool exitRequested_ = false;
+  bool displayLost_ = false;
   std::chrono::system_clock::time_point startTime_{};
   ScreenState state_ = BlankScreenState();
   GameStatistics stats_;
   MouseHoldTracker mouseHold_;
+  std::string notice_;
+  uint32_t noticeSince_ = 0;
 };
 
 }  // namespace vz

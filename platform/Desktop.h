@@ -90,6 +90,12 @@ class Desktop {
   // Whether the user has swapped the primary and secondary buttons.
   virtual bool ButtonsSwapped() = 0;
 
+  // True once the connection to the display is gone for good (the server
+  // ended or dropped this client); every other call then fails as a value.
+  // A program should end rather than go on watching a desktop it cannot
+  // see. In-memory desktops never lose it.
+  virtual bool ConnectionLost() { return false; }
+
   // Milliseconds since some fixed point; wraps around like GetTickCount.
   virtual uint32_t TickCount() = 0;
   virtual void SleepMs(uint32_t ms) = 0;

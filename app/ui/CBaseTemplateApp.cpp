@@ -13,6 +13,7 @@ bool CBaseTemplateApp::InitInstance() {
   dialog.show();
   loop.exec();
   summary_ = dialog.Cycle().SummaryLine();
+  displayLost_ = dialog.Cycle().DisplayLost();
   return false;
 }
 

@@ -21,10 +21,13 @@ class CBaseTemplateApp {
 
   // The cycle's one-line summary of the finished run.
   const std::string& SummaryLine() const { return summary_; }
+  // The run ended because the connection to the display was lost.
+  bool DisplayLost() const { return displayLost_; }
 
  private:
   DialogOptions options_;
   std::string summary_;
+  bool displayLost_ = false;
 };
 
 }  // namespace vz

@@ -48,5 +48,9 @@ int main(int argc, char** argv) {
   std::printf("%s\n", app.SummaryLine().c_str());
   std::fflush(stdout);
   vz::SetActiveDesktop(nullptr);
+  if (app.DisplayLost()) {
+    std::fprintf(stderr, "vexle-zindy: lost the connection to the X display; stopped\n");
+    return 1;
+  }
   return 0;
 }

@@ -765,6 +765,8 @@ bool X11Desktop::ButtonsSwapped() {
   return map.size() >= 3 && map[0] == 3;
 }
 
+bool X11Desktop::ConnectionLost() { return xcb_connection_has_error(s_->c()) != 0; }
+
 uint32_t X11Desktop::TickCount() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);

@@ -75,6 +75,9 @@ class X11Desktop : public Desktop {
   void SendKey(int virtualKey, bool release) override;
   bool IsButtonHeld(MouseButton b) override;
   bool ButtonsSwapped() override;
+  // xcb_connection_has_error: set by the first request or read that found
+  // the server gone.
+  bool ConnectionLost() override;
   uint32_t TickCount() override;
   void SleepMs(uint32_t ms) override;
 

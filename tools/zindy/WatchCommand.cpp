@@ -91,6 +91,10 @@ int WatchCommand(const Args& args) {
       if (interrupted) break;
     }
     const ScreenState state = screen.ReadScreenState();
+    if (d.ConnectionLost()) {
+      std::fprintf(stderr, "zindy watch: lost the connection to the X display\n");
+      return 1;
+    }
     std::string line;
     if (!screen.HasGameWindow()) {
       line = "no game window";
