@@ -17,6 +17,17 @@ int Normalise(int v, int extent) {
   return static_cast<int>(std::clamp(n, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
+// Whether `hit` is `window` or one of its descendants. A press where some
+// other window lies over the point (one that appeared, or took the closed
+// window's place) would land in that window instead.
+bool LiesIn(Desktop& d, WindowId hit, WindowId window) {
+  for (int depth = 0; hit != kNoWindow && depth < 64; ++depth) {
+    if (hit == window) return true;
+    hit = d.Parent(hit);
+  }
+  return false;
+}
+
 void PressAndRelease(Desktop& d, MouseButton b, uint32_t holdBaseMs) {
   d.SendMouseButton(b, false);
   d.SleepMs(holdBaseMs + static_cast<uint32_t>(CRandNext() % 8));
@@ -42,8 +53,8 @@ bool ClickInRect(WindowId window, int left, int top, int right, int bottom, int 
   p.y = static_cast<int>(top + CRandNext() % height);
   if (!d.IsWindow(window)) return false;
 
+  if (!WindowPointToScreen(window, p) || !LiesIn(d, d.WindowFromPoint(p), window)) return false;
   const Point saved = d.CursorPos();
-  if (!WindowPointToScreen(window, p)) return false;
   MoveCursorTo(p.x, p.y);
   d.SleepMs(preDelayMs);
 

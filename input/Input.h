@@ -22,7 +22,9 @@ namespace vz {
 // button held holdBaseMs + 0..7 ms, and, with restoreCursor, the pointer put
 // back restoreDelayMs after the release. Returns false, sending nothing,
 // when the window does not exist (two random numbers are still drawn), the
-// rectangle has no area, or the button number is not 0, 1 or 2.
+// chosen point is not on the window (another window lies over it, or it is
+// off the screen), the rectangle has no area, or the button number is not
+// 0, 1 or 2.
 bool ClickInRect(WindowId window, int left, int top, int right, int bottom, int button, bool restoreCursor,
                  bool doubleClick, uint32_t restoreDelayMs, uint32_t preDelayMs, uint32_t holdBaseMs);
 

@@ -402,6 +402,9 @@ bool GameScreen::ClickRegions(const ActionList& actions) {
     }
     if (p < 0 || p >= kRegionCount) continue;
     if (p == kPlayAgainPosition && !singleWord) WaitPumping(2000);
+    // The regions belong to the window as the last locate pass saw it; once
+    // it has closed, moved or changed size they may lie over anything.
+    if (ActiveDesktop().WindowRect(gameWindow) != std::optional<Rect>(windowRect)) break;
     ClickInRect(gameWindow, regions[static_cast<size_t>(p)], 0, true, false, 20, 0, 8);
     if (p == kWordFinishedPosition && !singleWord) WaitPumping(600);
   }
