@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/InMemoryWordList.h"
 #include "engine/WordFinder.h"
+#include "platform/PrivateTempFolder.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -50,11 +51,10 @@ struct LoadedStore {
   explicit LoadedStore(const std::filesystem::path& file) { Load(file); }
   // Loads `text` through a private file that is gone once loaded.
   explicit LoadedStore(const std::string& text) {
-    const auto p = std::filesystem::temp_directory_path() /
-                   ("vz-engine-bench-" + std::to_string(::getpid()) + ".dat");
+    const vz::PrivateTempFolder folder("vz-engine-bench");
+    const auto p = folder.Path() / "words.dat";
     std::ofstream(p, std::ios::binary) << text;
     Load(p);
-    std::filesystem::remove(p);
   }
   void Load(const std::filesystem::path& file) {
     settings.Dictionary = file.string();

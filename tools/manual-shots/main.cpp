@@ -19,6 +19,7 @@
 #include "engine/DictionaryStore.h"
 #include "platform/CConfig.h"
 #include "platform/FakeDesktop.h"
+#include "platform/PrivateTempFolder.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 #include "support/BugReportDialog.h"
@@ -62,8 +63,14 @@ int main(int argc, char** argv) {
   vz::FakeDesktop desktop;
   vz::SetActiveDesktop(&desktop);
 
-  // Settings go to a scratch file; nothing of the user's is touched.
-  const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "manual-shots.ini";
+  // Settings go to a scratch file in a folder of our own; nothing of the
+  // user's is touched.
+  const vz::PrivateTempFolder scratchFolder("manual-shots");
+  if (!scratchFolder.ok()) {
+    std::fprintf(stderr, "manual-shots: cannot make a temporary folder\n");
+    return 1;
+  }
+  const std::filesystem::path scratch = scratchFolder.Path() / "manual-shots.ini";
   vz::Settings settings;
   settings.PlaySpeed = 3;
   settings.PlaySoundOnStart2 = true;
@@ -97,7 +104,6 @@ int main(int argc, char** argv) {
     report.Description()->setPlainText(QStringLiteral("AutoPlay stopped after the first round."));
     ok &= Save(report, folder, "manual-bug-report.png");
   }
-  std::filesystem::remove(scratch);
   vz::SetActiveDesktop(nullptr);
   return ok ? 0 : 1;
 }

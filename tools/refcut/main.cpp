@@ -25,6 +25,7 @@
 #include "image/PictureFile.h"
 #include "image/Toolkit.h"
 #include "input/Input.h"
+#include "platform/PrivateTempFolder.h"
 #include "platform/x11/X11Desktop.h"
 #include "recog/GlyphTable.h"
 #include "recog/TextRecog.h"
@@ -156,10 +157,9 @@ class Learner {
 int Learn(const std::string& what, const std::filesystem::path& log, int count, const std::filesystem::path& out) {
   const bool letters = what == "letters";
   if (!letters && what != "digits") return Fail("learn letters or digits, not '" + what + "'");
-  std::error_code ec;
-  const auto scratch = std::filesystem::temp_directory_path() / ("refcut-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(scratch, ec);
-  Learner learner(letters ? kLetterFont : kDigitFont, scratch);
+  const PrivateTempFolder scratch("refcut");
+  if (!scratch.ok()) return Fail("cannot make a temporary folder");
+  Learner learner(letters ? kLetterFont : kDigitFont, scratch.Path());
   const char* event = letters ? "board" : "results";
   for (int k = 0; k < count; ++k) {
     const auto shownEvent = WaitForEvent(log, "screen", static_cast<size_t>(k), kEventTimeoutMs);
@@ -198,7 +198,6 @@ int Learn(const std::string& what, const std::filesystem::path& log, int count, 
       ClickInRect(shown->window, offset->x + 2, offset->y + 2, offset->x + 6, offset->y + 6, 0, false, false, 0, 0, 8);
     }
   }
-  std::filesystem::remove_all(scratch, ec);
   std::ofstream file(out, std::ios::binary | std::ios::trunc);
   for (const std::string& r : learner.Records()) file << r << "\n";
   if (!file) return Fail("cannot write " + out.string());
