@@ -190,7 +190,7 @@ void Engine::StartFinder() {
   }
 }
 
-void Engine::RunFinder(FinderRequest request) {
+void Engine::RunFinder(const FinderRequest& request) {
   if (store_.dictionaryLoaded.load()) {
     BuildWordList(request);
   } else {

@@ -98,7 +98,7 @@ class Engine {
 
   ActionList PlayingStep(const ScreenState& reading);
   void StartFinder();
-  void RunFinder(FinderRequest request);
+  void RunFinder(const FinderRequest& request);
   void BuildWordList(const FinderRequest& request);
   void WriteBack(const std::vector<std::string>& before, const std::vector<std::string>& after);
 

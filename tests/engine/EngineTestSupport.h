@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ class EngineHarness {
   explicit EngineHarness(const std::string& dictionary, Settings settings = Settings()) {
     const auto path = dir_ / "words.dat";
     WriteFile(path, dictionary);
-    settings_ = settings;
+    settings_ = std::move(settings);
     settings_.Dictionary = path.string();
     store_ = std::make_unique<DictionaryStore>(&settings_);
     engine_ = std::make_unique<Engine>(list_, *store_, &settings_);
