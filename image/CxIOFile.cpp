@@ -2,7 +2,7 @@
 
 namespace vz {
 
-CxIOFile::~CxIOFile() { Close(); }
+CxIOFile::~CxIOFile() { CxIOFile::Close(); }
 
 bool CxIOFile::Open(const std::string& path, const char* mode) {
   if (fp_ != nullptr) return false;

@@ -13,7 +13,7 @@ CBitmapBtn::CBitmapBtn(const QString& caption, QWidget* parent) : QAbstractButto
   setFocusPolicy(Qt::NoFocus);  // out of the tab order, like the original
   setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_Hover);
-  resize(sizeHint());
+  resize(CBitmapBtn::sizeHint());  // our own size; no subclass is set up yet
 }
 
 void CBitmapBtn::LoadBitmaps(int normal, int hover, int pressed, int disabled) {
