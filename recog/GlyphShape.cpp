@@ -1,6 +1,7 @@
 #include "recog/GlyphShape.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace vz {
@@ -40,10 +41,10 @@ GlyphShape GlyphShape::FromPicture(const Bitmap& picture, Colour codeColour) {
     const uint8_t* p = picture.Row(y);
     int x = 0;
     while (x < width) {
-      while (x < width && PixelKey(p + x * Bitmap::kBytesPerPixel) == background) ++x;
+      while (x < width && PixelKey(p + std::ptrdiff_t{x} * Bitmap::kBytesPerPixel) == background) ++x;
       if (x == width) break;
       const int begin = x;
-      while (x < width && PixelKey(p + x * Bitmap::kBytesPerPixel) != background) ++x;
+      while (x < width && PixelKey(p + std::ptrdiff_t{x} * Bitmap::kBytesPerPixel) != background) ++x;
       row.push_back({begin, x});
     }
     shape.AddRow(row, width);
