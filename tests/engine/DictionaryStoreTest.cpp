@@ -1,10 +1,11 @@
 #include "engine/DictionaryStore.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/AnsiLetters.h"
@@ -169,11 +170,10 @@ TEST_F(DictionaryStoreTest, MissingFileIsReportedUntilItAppears) {
 }
 
 TEST_F(DictionaryStoreTest, FileBeyondThirtyTwoBitsIsRefusedWithoutMissing) {
-  const int fd = ::open(Path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0);
-  const bool sparse = ::ftruncate(fd, (off_t{1} << 32) + 10) == 0;
-  ::close(fd);
-  if (!sparse) GTEST_SKIP() << "file system refuses a sparse 4 GiB file";
+  WriteFile(Path(), "");
+  std::error_code ec;
+  std::filesystem::resize_file(Path(), (std::uintmax_t{1} << 32) + 10, ec);
+  if (ec) GTEST_SKIP() << "file system refuses a sparse 4 GiB file";
   EXPECT_FALSE(store_.LoadDictionary());
   EXPECT_FALSE(store_.dictionaryMissing);
   EXPECT_FALSE(store_.dictionaryLoaded);

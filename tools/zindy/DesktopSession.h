@@ -14,15 +14,8 @@ namespace vz::cli {
 // reason already printed on stderr, when the display could not be opened.
 class DesktopSession {
  public:
-  explicit DesktopSession(const char* command) {
-    std::string error;
-    desktop_ = OpenX11Desktop(nullptr, &error);
-    if (desktop_) {
-      SetActiveDesktop(desktop_.get());
-    } else {
-      std::fprintf(stderr, "zindy %s: cannot open the X display: %s\n", command,
-                   error.empty() ? "unknown error" : error.c_str());
-    }
+  explicit DesktopSession(const char* command) : desktop_(OpenOrReport(command)) {
+    if (desktop_) SetActiveDesktop(desktop_.get());
   }
   ~DesktopSession() {
     if (desktop_) SetActiveDesktop(nullptr);
@@ -34,6 +27,16 @@ class DesktopSession {
   Desktop& desktop() { return *desktop_; }
 
  private:
+  static std::unique_ptr<Desktop> OpenOrReport(const char* command) {
+    std::string error;
+    std::unique_ptr<Desktop> desktop = OpenX11Desktop(nullptr, &error);
+    if (!desktop) {
+      std::fprintf(stderr, "zindy %s: cannot open the X display: %s\n", command,
+                   error.empty() ? "unknown error" : error.c_str());
+    }
+    return desktop;
+  }
+
   std::unique_ptr<Desktop> desktop_;
 };
 
