@@ -22,6 +22,7 @@
 #include "app/ui/DpiScaling.h"
 #include "app/ui/ZindyDisplay.h"
 #include "app/ui/contextList.h"
+#include "engine/DictionaryEditor.h"
 #include "image/ResourceBitmap.h"
 #include "platform/CRand.h"
 #include "platform/ProgramFolder.h"
@@ -305,7 +306,8 @@ QPushButton* CBaseTemplateDlg::OrderButton(int id) const {
 }
 
 void CBaseTemplateDlg::WriteFlag(const char* key, bool value) {
-  config_.WriteInt(kOrderSection, key, value ? 1 : 0);
+  // The order still changes in memory; only the next start would lose it.
+  if (!config_.WriteInt(kOrderSection, key, value ? 1 : 0)) cycle_->ShowNotice(kOrderSaveError);
 }
 
 void CBaseTemplateDlg::SetOrderCaptions(bool alpha, bool length, bool random) {
@@ -413,8 +415,13 @@ void CBaseTemplateDlg::OnRemoveWord() {
   // The store must not change under a finder run.
   if (selected < 0 || engine_->finderBusy.load()) return;
   const std::string word = list_->Text(selected);
-  store_.RemoveWord(word);
-  store_.SaveDictionary("");
+  if (store_.RemoveWord(word) && !store_.SaveDictionary("")) {
+    // The file still holds the word: drop the store so the engine reloads
+    // what the file says, keep the word listed, and say why.
+    store_.UnloadDictionary();
+    cycle_->ShowNotice(DictionaryEditor::kRemoveSaveError);
+    return;
+  }
   list_->Delete(selected);
   list_->Select(selected);
 }

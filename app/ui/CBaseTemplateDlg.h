@@ -82,6 +82,9 @@ class CBaseTemplateDlg : public CSkinDialog, public CycleHost {
   bool TimerActive(int id) const;
   std::optional<int> TimerInterval(int id) const;
 
+  // Status line notices of writes that did not happen.
+  static constexpr const char* kOrderSaveError = "List order not saved - save error";
+
   // Buttons and commands.
   void OnAlpha();
   void OnLength();
@@ -130,6 +133,7 @@ class CBaseTemplateDlg : public CSkinDialog, public CycleHost {
   void LayOutControls();
   void ApplyDpiScaling(int dpiSum);
   void SetOrderCaptions(bool alpha, bool length, bool random);
+  // Writes one order key; a failure shows kOrderSaveError in the status line.
   void WriteFlag(const char* key, bool value);
   void StopFinderCalls();
 

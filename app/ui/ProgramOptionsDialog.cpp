@@ -94,9 +94,13 @@ CProgramOptions::CProgramOptions(Settings& settings, CConfig config, QIcon brows
   default_->setAutoDefault(false);
   cancel_->setAutoDefault(false);
   ok_->setDefault(true);
+  saveError_ = new QLabel(QString::fromLatin1(kSaveErrorText));
+  saveError_->setStyleSheet(QStringLiteral("color: #c00000"));
+  saveError_->hide();
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(default_);
   buttons->addStretch(1);
+  buttons->addWidget(saveError_);
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);
 
@@ -241,18 +245,24 @@ void CProgramOptions::OnTest() {
 
 void CProgramOptions::accept() {
   const auto flag = [](const QCheckBox* box) { return box->isChecked() ? 1 : 0; };
-  config_.WriteInt("SPEED", "PlaySpeed:", speed_->value());
-  config_.WriteInt("GENERAL", "AlwaysHint:", flag(alwaysHint_));
-  config_.WriteInt("GENERAL", "MinimizeToTray:", flag(minimizeToTray_));
-  config_.WriteInt("GENERAL", "AlwaysOnTop:", flag(alwaysOnTop_));
-  config_.WriteInt("AUTO-PLAY", "AlwaysPlayAgain:", flag(alwaysPlayAgain_));
-  config_.WriteInt("AUTO-PLAY", "PlayTime:", playTime_->currentIndex());
-  config_.WriteInt("SOUND", "PlaySoundOnStart2:", flag(playSound_));
-  config_.WriteString("SOUND", "SoundFile:", soundFile_->text().toStdString());
-  config_.WriteInt("GAME", "newgamevsrelist", flag(newGameVsRelist_));
-  config_.WriteInt("GAME", "goldwordsonly", flag(goldWordsOnly_));
-  config_.WriteInt("AUTO-PLAY", "RemPlayed:", flag(remPlayed_));
-  QDialog::accept();
+  // The caller reloads the settings from the file after OK, so a key that
+  // was not written would quietly undo the user's change: stop at the first
+  // failure and stay open, saying so, until the user retries or cancels.
+  const bool saved = config_.WriteInt("SPEED", "PlaySpeed:", speed_->value()) &&
+                     config_.WriteInt("GENERAL", "AlwaysHint:", flag(alwaysHint_)) &&
+                     config_.WriteInt("GENERAL", "MinimizeToTray:", flag(minimizeToTray_)) &&
+                     config_.WriteInt("GENERAL", "AlwaysOnTop:", flag(alwaysOnTop_)) &&
+                     config_.WriteInt("AUTO-PLAY", "AlwaysPlayAgain:", flag(alwaysPlayAgain_)) &&
+                     config_.WriteInt("AUTO-PLAY", "PlayTime:", playTime_->currentIndex()) &&
+                     config_.WriteInt("SOUND", "PlaySoundOnStart2:", flag(playSound_)) &&
+                     config_.WriteString("SOUND", "SoundFile:", soundFile_->text().toStdString()) &&
+                     config_.WriteInt("GAME", "newgamevsrelist", flag(newGameVsRelist_)) &&
+                     config_.WriteInt("GAME", "goldwordsonly", flag(goldWordsOnly_)) &&
+                     config_.WriteInt("AUTO-PLAY", "RemPlayed:", flag(remPlayed_));
+  saveError_->setVisible(!saved);
+  if (saved) QDialog::accept();
 }
+
+QString CProgramOptions::SaveError() const { return saveError_->isVisibleTo(this) ? saveError_->text() : QString(); }
 
 }  // namespace vz

@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
@@ -30,8 +31,9 @@ namespace vz {
 // for callers that place focus).
 //
 // Ownership: borrows the settings (must outlive the dialog); owns its
-// widgets. Threads: UI thread only. Failure: a failed write is not reported;
-// a sound that cannot be played plays nothing.
+// widgets. Threads: UI thread only. Failure: when a key cannot be written
+// OK leaves the dialog open with kSaveErrorText shown (keys written before
+// the failing one stay written); a sound that cannot be played plays nothing.
 class CProgramOptions : public QDialog {
   Q_OBJECT
 
@@ -67,6 +69,8 @@ class CProgramOptions : public QDialog {
   CProgramOptions(Settings& settings, CConfig config, QIcon browseIcon = {}, QIcon testIcon = {},
                   QWidget* parent = nullptr);
 
+  static constexpr const char* kSaveErrorText = "Options not saved - save error";
+
   void SetSoundPlayer(SoundPlayer player) { player_ = std::move(player); }
   void SetFilePicker(FilePicker picker) { picker_ = std::move(picker); }
 
@@ -74,6 +78,8 @@ class CProgramOptions : public QDialog {
   void LoadValues();
 
   QWidget* Control(int id) const;
+  // The save error shown after a failed OK; empty while none is shown.
+  QString SaveError() const;
   // The speed group's caption for a slider position.
   static QString SpeedCaption(int position);
   static const QStringList& PlayTimes();
@@ -118,6 +124,7 @@ class CProgramOptions : public QDialog {
   QPushButton* default_;
   QPushButton* ok_;
   QPushButton* cancel_;
+  QLabel* saveError_;
   std::map<int, QWidget*> controls_;
 };
 
