@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,35 @@
 #include "platform/FakeDesktop.h"
 #include "platform/x11/X11Desktop.h"
 
+namespace {
+
+constexpr const char* kDisplayLost = "vexle-zindy: lost the connection to the X display; stopped\n";
+
+QtMessageHandler qtHandler = nullptr;
+
+// Qt's xcb plugin reports a lost X server only by a warning, then calls
+// exit(), and its Xlib side may add lines of its own; exit() also runs
+// static destructors while the finder thread may still run. So on that
+// warning the program ends here, with one line, at once. Nothing is written
+// at exit, so no file is left half-written.
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QStringLiteral("The X11 connection broke"))) {
+    std::fflush(stdout);
+    std::fputs(kDisplayLost, stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  if (qtHandler) {
+    qtHandler(type, context, message);
+  } else {
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  qtHandler = qInstallMessageHandler(OnQtMessage);
   // The window scales itself by the screen's DPI; Qt must not scale it again.
   if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -49,7 +78,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   vz::SetActiveDesktop(nullptr);
   if (app.DisplayLost()) {
-    std::fprintf(stderr, "vexle-zindy: lost the connection to the X display; stopped\n");
+    std::fputs(kDisplayLost, stderr);
     return 1;
   }
   return 0;

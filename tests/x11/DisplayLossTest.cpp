@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -27,9 +26,7 @@ struct LossRow {
   std::string name;
   std::string program;            // in the build's bin folder
   std::vector<std::string> args;
-  // The line it ends with on stderr: its own, or, for the desktop program,
-  // Qt's when Qt's connection notices first (Qt then exits with 1 itself).
-  std::vector<std::string> messages;
+  std::string message;  // the line it ends with on stderr
   // Whether the program is up and holding its connection.
   std::function<bool(const WatchedProgram&, Desktop&)> running;
 };
@@ -44,10 +41,9 @@ bool HasWindowTitled(Desktop& d, const std::string& prefix) {
 
 const LossRow kRows[] = {
     {"DesktopProgram", "vexle-zindy", {},
-     {"vexle-zindy: lost the connection to the X display; stopped",
-      "The X11 connection broke (error 1). Did the X11 server die?"},
+     "vexle-zindy: lost the connection to the X display; stopped",
      [](const WatchedProgram&, Desktop& d) { return HasWindowTitled(d, "Vexle Zindy"); }},
-    {"ZindyWatch", "zindy", {"watch"}, {"zindy watch: lost the connection to the X display"},
+    {"ZindyWatch", "zindy", {"watch"}, "zindy watch: lost the connection to the X display",
      [](const WatchedProgram& p, Desktop&) { return !p.Out().empty(); }},
 };
 
@@ -105,10 +101,7 @@ TEST_P(DisplayLossTest, ProgramEndsPromptlyWithOneLineAndLeavesItsFilesAlone) {
   EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
   ASSERT_FALSE(err.empty());
   const size_t lastLine = err.rfind('\n', err.size() - 2);
-  const std::string last = err.substr(lastLine == std::string::npos ? 0 : lastLine + 1);
-  EXPECT_NE(std::find(row.messages.begin(), row.messages.end(), last.substr(0, last.size() - 1)), row.messages.end())
-      << err;
-  EXPECT_EQ(last.back(), '\n');
+  EXPECT_EQ(err.substr(lastLine == std::string::npos ? 0 : lastLine + 1), row.message + "\n") << err;
   EXPECT_EQ(ReadFile(folder / "Karvo.ini"), kIni);
   EXPECT_EQ(ReadFile(folder / "dictionary.dat"), kWords);
 }
