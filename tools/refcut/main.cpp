@@ -128,7 +128,7 @@ class Learner {
           return false;
         }
         std::string runs = dumped[next++].runText.substr(1);  // without the leading ','
-        runs = runs.substr(0, runs.rfind(',') + 1);           // without the closing -1
+        runs.resize(runs.rfind(',') + 1);  // without the closing -1
         records_.push_back(runs + std::to_string(GlyphTable::CodeOfCharacter(expected[i])) + ",  // " +
                            std::string(1, expected[i]));
       } else if (text[i] != expected[i]) {
