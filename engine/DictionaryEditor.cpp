@@ -16,11 +16,11 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-DictionaryEditor::DictionaryEditor(DictionaryStore& store, Settings& settings, CConfig config,
+DictionaryEditor::DictionaryEditor(DictionaryStore& store, Settings& settings, const CConfig& config,
                                    std::function<bool()> finderBusy)
     : store_(store),
       settings_(settings),
-      config_(std::move(config)),
+      config_(config),
       finderBusy_(std::move(finderBusy)),
       shownPath_(PathFor(settings.Dictionary)) {}
 
