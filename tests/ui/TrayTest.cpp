@@ -208,6 +208,8 @@ TEST_F(TrayTest, ExitFromTheTrayMenuEndsTheProgram) {
   }));
   Xdotool({"key", "Up", "Return"});
   ASSERT_TRUE(WaitUntil([&] { return !program_->Running(); }, 10000));
+  // A leak or other sanitizer report at exit shows as another exit code.
+  EXPECT_EQ(program_->ExitCode(), 0) << ReadFile(log_);
   EXPECT_NE(ReadFile(log_).find("Games: 0, HiScore: 0, Tokens: 0"), std::string::npos);
 }
 
