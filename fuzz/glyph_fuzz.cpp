@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int height = 1 + in.Next() % 40;
   const uint8_t flags = in.Next();
   const int tolerance = in.Next() % 32;
-  const int step = static_cast<int8_t>(in.Next());
+  const int step = static_cast<int>(in.Next()) - 128;  // any signed step, backwards ones too
   const int32_t threshold = in.Next() % 110;
 
   Bitmap picture(width, height);

@@ -129,7 +129,7 @@ class GroupMatcher {
       const uint8_t* hp = hay.Row(y + r) + static_cast<size_t>(x0) * kBpp;
       for (int c = 0; c < w_; ++c, hp += kBpp, ++np) {
         matchingLo = _mm_add_epi32(matchingLo, _mm_cmpeq_epi32(Excess(hp, np->v), zero));
-        matchingHi = _mm_add_epi32(matchingHi, _mm_cmpeq_epi32(Excess(hp + 4 * kBpp, np->v), zero));
+        matchingHi = _mm_add_epi32(matchingHi, _mm_cmpeq_epi32(Excess(hp + static_cast<ptrdiff_t>(4) * kBpp, np->v), zero));
       }
       compared += w_;
       const __m128i done = _mm_set1_epi32(compared);
@@ -235,7 +235,7 @@ class FewColourBound {
         matchable += std::min(needleCounts_[k], static_cast<int>((window >> (16 * k)) & 0xFFFF));
       possible_[static_cast<size_t>(x)] = area_ - matchable <= allowance_ ? 1 : 0;
       if (x == lastX) break;
-      window += columns_[static_cast<size_t>(x + w_)];
+      window += columns_[static_cast<size_t>(x) + static_cast<size_t>(w_)];
       window -= columns_[static_cast<size_t>(x)];
     }
   }
@@ -284,7 +284,7 @@ class FewColourBound {
       uint8_t* m = masks_.data() + static_cast<size_t>(y) * W_;
       int x = 0;
 #if defined(__SSE2__)
-      for (; simd && x + 4 <= W_; x += 4, hp += 4 * kBpp) {
+      for (; simd && x + 4 <= W_; x += 4, hp += static_cast<ptrdiff_t>(4) * kBpp) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hp));
         __m128i bits = _mm_setzero_si128();
         for (int k = 0; k < colourCount_; ++k) {
@@ -408,7 +408,8 @@ bool FindInRegion(WindowId window, int resourceId, Point& out, const Rect& rect,
 // point left out, clipped to the picture.
 void DrawSegment(Bitmap& b, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Colour colour) {
   if (x0 == x1 && y0 == y1) return;
-  int64_t lo, hi;
+  int64_t lo = 0;
+  int64_t hi = 0;
   if (y0 == y1) {
     if (y0 < 0 || y0 >= b.Height()) return;
     lo = x1 > x0 ? x0 : int64_t{x1} + 1;

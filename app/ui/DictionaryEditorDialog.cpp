@@ -49,10 +49,10 @@ QLabel* MakeLabel(const char* text, const QRect& where, QWidget* parent) {
 
 }  // namespace
 
-DictionaryEditorDialog::DictionaryEditorDialog(DictionaryStore& store, Settings& settings, CConfig config,
+DictionaryEditorDialog::DictionaryEditorDialog(DictionaryStore& store, Settings& settings, const CConfig& config,
                                                std::function<bool()> finderBusy, QWidget* parent)
     : QDialog(parent),
-      editor_(std::make_unique<DictionaryEditor>(store, settings, std::move(config), std::move(finderBusy))) {
+      editor_(std::make_unique<DictionaryEditor>(store, settings, config, std::move(finderBusy))) {
   setWindowTitle(QStringLiteral("Edit dictionary"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setFixedSize(Du(0, 0, 207, 122).size());

@@ -43,7 +43,7 @@ class DictionaryEditorDialog : public QDialog {
   // Asks for a dictionary file; nullopt when cancelled.
   using FilePicker = std::function<std::optional<QString>(QWidget* parent)>;
 
-  DictionaryEditorDialog(DictionaryStore& store, Settings& settings, CConfig config,
+  DictionaryEditorDialog(DictionaryStore& store, Settings& settings, const CConfig& config,
                          std::function<bool()> finderBusy, QWidget* parent = nullptr);
   ~DictionaryEditorDialog() override;
 

@@ -26,9 +26,9 @@ QCheckBox* AddCheck(QLayout* layout, const char* caption) {
 
 }  // namespace
 
-CProgramOptions::CProgramOptions(Settings& settings, CConfig config, QIcon browseIcon,
-                                 QIcon testIcon, QWidget* parent)
-    : QDialog(parent), settings_(settings), config_(std::move(config)) {
+CProgramOptions::CProgramOptions(Settings& settings, const CConfig& config, const QIcon& browseIcon,
+                                 const QIcon& testIcon, QWidget* parent)
+    : QDialog(parent), settings_(settings), config_(config) {
   setWindowTitle(QStringLiteral("Program options"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 

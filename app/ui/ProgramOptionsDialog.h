@@ -66,7 +66,7 @@ class CProgramOptions : public QDialog {
 
   // `browseIcon` and `testIcon` are the two 16 x 16 button icons (134, 133);
   // null icons fall back to the style's open and play icons.
-  CProgramOptions(Settings& settings, CConfig config, QIcon browseIcon = {}, QIcon testIcon = {},
+  CProgramOptions(Settings& settings, const CConfig& config, const QIcon& browseIcon = {}, const QIcon& testIcon = {},
                   QWidget* parent = nullptr);
 
   static constexpr const char* kSaveErrorText = "Options not saved - save error";

@@ -71,7 +71,7 @@ bool ScreenCapture::CapturePlain(const Rect& part, Bitmap& out, int dx, int dy) 
   // Strips of at most kStripBytes, all requested before the first reply is
   // read: XCB allocates every reply afresh, and one multi-megabyte reply
   // costs a page fault per 4 KiB, far more than the extra round trips.
-  constexpr size_t kStripBytes = 64 * 1024;
+  constexpr size_t kStripBytes = size_t{64} * 1024;
   const size_t stride = format_.Stride(part.Width());
   const int rowsPerStrip = static_cast<int>(std::max<size_t>(1, kStripBytes / stride));
   std::vector<std::pair<int, xcb_get_image_cookie_t>> strips;

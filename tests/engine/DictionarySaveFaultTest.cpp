@@ -101,7 +101,7 @@ TEST_P(DictionarySaveFaultTest, OldFilesSurviveWholeAndTheUserIsTold) {
   std::string expected = row.told;
   for (size_t at; (at = expected.find("{dict}")) != std::string::npos;) expected.replace(at, 6, scene.dict.string());
 
-  const std::optional<std::string> told = folder.Run([&] { return row.act(scene); });
+  const std::optional<std::string> told = folder.Run([&, &act = row.act] { return act(scene); });
   if (!told && !folder.SkipReason().empty()) GTEST_SKIP() << folder.SkipReason();
   ASSERT_TRUE(told) << "the operation crashed or the fault could not be staged";
 

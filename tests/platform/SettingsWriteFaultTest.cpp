@@ -46,7 +46,7 @@ TEST_P(SettingsWriteFaultTest, ReportsFailureAndKeepsTheOldFile) {
   const CConfig config(folder / "Karvo.ini");
 
   const std::optional<std::string> result =
-      folder.Run([&] { return std::string(row.write(config) ? "written" : "failed"); });
+      folder.Run([&, &write = row.write] { return std::string(write(config) ? "written" : "failed"); });
   if (!result && !folder.SkipReason().empty()) GTEST_SKIP() << folder.SkipReason();
   ASSERT_TRUE(result) << "the write crashed or the fault could not be staged";
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -105,8 +106,8 @@ Canvas DrawButton(const Canvas& background, const ButtonDesign& design, State st
   const float gx = (w - groupWidth) / 2 + shift * 0.5f;
   const float cy = (y0 + y1) / 2 + shift;
   const Rgba textColour = WithAlpha(st.text, textAlpha);
-  const int baseline = static_cast<int>(cy + (e.ascent - e.descent) / 2.0f + 0.5f);
-  const int textX = static_cast<int>(gx + symbolSize + gap + 0.5f) - e.inkLeft;
+  const int baseline = static_cast<int>(std::lround(cy + (e.ascent - e.descent) / 2.0f));
+  const int textX = static_cast<int>(std::lround(gx + symbolSize + gap)) - e.inkLeft;
   if (st.textShadow.a > 0) {
     design.symbol(c, gx, cy - symbolSize / 2 + 1, symbolSize, st.textShadow);
     font.Draw(c, textX, baseline + 1, design.caption, pixelSize, st.textShadow);
