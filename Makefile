@@ -6,8 +6,18 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 GENERATOR  := -G Ninja
+STATIC_BUILD ?= build-static
 
-.PHONY: all deps build test unit-tests asan-tests tsan-tests fuzz-tests fuzz demo soak bench clean
+# ccache, where installed, shares compiled objects between the builds below
+# (and between checkouts: paths are hashed relative to the source folder).
+CCACHE := $(shell command -v ccache 2>/dev/null)
+ifneq ($(CCACHE),)
+GENERATOR += -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+endif
+
+.PHONY: all deps build test unit-tests asan-tests tsan-tests fuzz-tests fuzz static-checks demo soak bench clean
 
 all: build
 
@@ -52,10 +62,13 @@ fuzz-tests: deps
 fuzz:
 	$(MAKE) fuzz-tests FUZZ_SECONDS=300
 
+# clang-tidy (.clang-tidy) and cppcheck over our own sources; any finding fails.
+static-checks: deps
+	scripts/static-checks $(STATIC_BUILD)
+
 # The stages of `make test`, in order; the first that fails ends the run.
-# Each reports how long it took. Further checks (a static-check stage, say)
-# join this list.
-TEST_STAGES := unit-tests asan-tests tsan-tests fuzz-tests
+# Each reports how long it took.
+TEST_STAGES := unit-tests asan-tests tsan-tests fuzz-tests static-checks
 
 test: deps
 	@for stage in $(TEST_STAGES); do \
@@ -82,4 +95,4 @@ bench: build
 	scripts/write-performance-report $(BUILD)-bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(STATIC_BUILD)
