@@ -135,8 +135,10 @@ TEST_F(DesktopNeighboursTest, GameCoveredMidRoundIsBroughtBackToTheFrontAndPlaye
   ASSERT_FALSE(HasFatalFailure());
   StartProgram({"--autoplay"});
   ASSERT_FALSE(HasFatalFailure());
-  const WindowId game = FindTitled(kGameTitle);
-  ASSERT_NE(game, kNoWindow);
+  // The page may log before the window manager has its title.
+  WindowId game = kNoWindow;
+  ASSERT_TRUE(WaitUntil([&] { return (game = FindTitled(kGameTitle)) != kNoWindow; }, ScaledWait(10000)))
+      << "no visible window titled " << kGameTitle;
   ASSERT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= 2; }, ScaledWait(45000))) << Report();
 
   // A window the size of the screen, opened by the user over everything.
@@ -171,8 +173,10 @@ TEST_F(DesktopNeighboursTest, SecondBrowserBesideTheGameIsNeverChosenNorClicked)
   ASSERT_FALSE(HasFatalFailure());
   WaitForNeighbour();
   ASSERT_FALSE(HasFatalFailure());
-  const WindowId game = FindTitled(kGameTitle);
-  ASSERT_NE(game, kNoWindow);
+  // The page may log before the window manager has its title.
+  WindowId game = kNoWindow;
+  ASSERT_TRUE(WaitUntil([&] { return (game = FindTitled(kGameTitle)) != kNoWindow; }, ScaledWait(10000)))
+      << "no visible window titled " << kGameTitle;
 
   // The user reads the other page, a click that also shows the page reports
   // presses, then brings the game to the front and starts the program.
