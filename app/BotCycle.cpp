@@ -88,12 +88,23 @@ void BotCycle::WatchTick() {
         if (!playing()) ToggleAutoPlay();
       }
       MonitorStep();
-    } else if (!store_.dictionaryLoaded.load()) {
-      MonitorStep();
-    } else if (!game_.HasGameWindow()) {
-      SetStatusLine(kGameNotFoundText);
-    } else if (!game_.IsLocated()) {
-      SetStatusLine(SearchStatusText(game_.ZoomResetPending()));
+    } else {
+      // A hint may load the dictionary even without a located game, and the
+      // status line then tells of it. Only a hint loads it while AutoPlay is
+      // off, so "not loaded" alone says nothing and the game's absence shows.
+      std::string text;
+      if (!store_.dictionaryLoaded.load()) {
+        ObserveGame();
+        text = DictionaryStatusText(store_.dictionaryMissing.load(), engine_.finderBusy.load(),
+                                    store_.dictionaryLoaded.load());
+      }
+      if (!text.empty()) {
+        SetStatusLine(text);
+      } else if (!game_.HasGameWindow()) {
+        SetStatusLine(kGameNotFoundText);
+      } else if (!game_.IsLocated()) {
+        SetStatusLine(SearchStatusText(game_.ZoomResetPending()));
+      }
     }
   }
   // Without its display the program can neither see nor click the game.
@@ -122,13 +133,16 @@ ActionList BotCycle::Decide(const ScreenState& state) {
   return engine_.Decide(state);
 }
 
+void BotCycle::ObserveGame() {
+  if (playing()) return;
+  const ScreenState state = game_.ReadScreenState();
+  UpdateStatistics(state);
+  host_.ShowState(state);
+  if (settings_.AlwaysHint) host_.ShowActions(Decide(state));
+}
+
 void BotCycle::MonitorStep() {
-  if (!playing()) {
-    const ScreenState state = game_.ReadScreenState();
-    UpdateStatistics(state);
-    host_.ShowState(state);
-    if (settings_.AlwaysHint) host_.ShowActions(Decide(state));
-  }
+  ObserveGame();
   SetStatusLine(MonitorStatusText(store_.dictionaryMissing.load(), engine_.finderBusy.load(),
                                   store_.dictionaryLoaded.load(), playing()));
 }

@@ -66,6 +66,9 @@ class BotCycle {
   void ShowHint();
 
   void MonitorStep();
+  // MonitorStep without the status line: while AutoPlay is off, read the
+  // game, count and show it, and with AlwaysHint decide the hint.
+  void ObserveGame();
   void PlayStep();
   // Counts a finished game when `state` shows the results screen.
   void UpdateStatistics(const ScreenState& state);

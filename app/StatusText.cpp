@@ -4,9 +4,15 @@
 
 namespace vz {
 
-std::string MonitorStatusText(bool dictionaryMissing, bool finderBusy, bool dictionaryLoaded, bool playing) {
+std::string DictionaryStatusText(bool dictionaryMissing, bool finderBusy, bool dictionaryLoaded) {
   if (dictionaryMissing) return "Dictionary missing";
   if (finderBusy && !dictionaryLoaded) return "Loading dictionary...";
+  return {};
+}
+
+std::string MonitorStatusText(bool dictionaryMissing, bool finderBusy, bool dictionaryLoaded, bool playing) {
+  std::string text = DictionaryStatusText(dictionaryMissing, finderBusy, dictionaryLoaded);
+  if (!text.empty()) return text;
   if (finderBusy) return "Thinking...";
   if (playing) return "Playing...";
   return "Monitoring game...";

@@ -10,6 +10,10 @@ namespace vz {
 // "Playing..." and "Monitoring game...".
 std::string MonitorStatusText(bool dictionaryMissing, bool finderBusy, bool dictionaryLoaded, bool playing);
 
+// Only the dictionary's part of that: "Dictionary missing" or "Loading
+// dictionary...", empty when neither applies.
+std::string DictionaryStatusText(bool dictionaryMissing, bool finderBusy, bool dictionaryLoaded);
+
 // The status line while a game window shows but its game area is not
 // located; lower case while the window waits for its zoom reset.
 std::string SearchStatusText(bool zoomResetPending);

@@ -363,12 +363,28 @@ INSTANTIATE_TEST_SUITE_P(
                    f.game.zoomPending = true;
                  },
                  "searching for game area", 500},
+        // Without AlwaysHint nothing loads the dictionary before play: the
+        // status line must still say what became of the game.
         WatchRow{"DictionaryNotLoadedYet",
                  [](CycleFixture& f) {
                    f.store.UnloadDictionary();
                    f.game.locatable = false;
                  },
-                 "Monitoring game...", 500},
+                 "Searching for game area", 500},
+        WatchRow{"NoGameWindowNorDictionary",
+                 [](CycleFixture& f) {
+                   f.store.UnloadDictionary();
+                   f.desktop.CloseWindow(f.game.window);
+                 },
+                 "Game Not Found", 1500},
+        WatchRow{"NoGameWindowAndDictionaryMissing",
+                 [](CycleFixture& f) {
+                   f.store.UnloadDictionary();
+                   f.settings.AlwaysHint = true;
+                   f.settings.Dictionary = (f.dir / "none.txt").string();
+                   f.desktop.CloseWindow(f.game.window);
+                 },
+                 "Dictionary missing", 1000},
         WatchRow{"BuildingTheList", [](CycleFixture& f) { f.settings.AlwaysHint = true; }, "Thinking...", 500},
         WatchRow{"Monitoring", [](CycleFixture&) {}, "Monitoring game...", 500},
         WatchRow{"DictionaryMissing",
