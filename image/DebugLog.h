@@ -33,6 +33,8 @@ class DebugLogFile {
 // The log's fixed place, "Karvo/DebugLog.txt" under the user's home folder
 // ($HOME); empty when HOME is unset.
 std::filesystem::path DefaultDebugLogPath();
+// That place as the user is told of it.
+inline constexpr const char* kDebugLogPlace = "~/Karvo/DebugLog.txt";
 
 // printf-style line to the default log. The path is taken from HOME on
 // every call; the fresh-log rule holds once per process.

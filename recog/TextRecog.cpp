@@ -15,6 +15,9 @@ namespace vz {
 
 namespace {
 
+// Learning accepts only glyphs identical to a record.
+constexpr int kPerfectScore = 100;
+
 // Learning output is counted over the whole run, whichever reader saw the
 // glyph, so the file numbers never repeat.
 struct LearnState {
@@ -99,8 +102,11 @@ std::string TextRecog::ReadPicture(const Bitmap& picture, Colour ink, Colour bac
     if (hasRows) {
       Bitmap glyph;
       CutFromBitmap(twoColour, Rect{*s, top, *e, bottom}, glyph);
-      c = ClassifyGlyph(glyph, codeColour, learn);
-      if (c == '.' && learn) {
+      const Match match = BestMatch(GlyphShape::FromPicture(glyph, codeColour), learn);
+      c = match.character;
+      // The table may hold a record for "." itself: a perfect match with it
+      // is a known glyph, however it reads.
+      if (learn && match.score < kPerfectScore) {
         if (std::optional<UnknownGlyph> dumped = DumpUnknownGlyph(glyph, codeColour)) {
           newUnknown_.push_back(std::move(*dumped));
         }
@@ -150,9 +156,13 @@ char TextRecog::ClassifyGlyph(const Bitmap& glyph, Colour codeColour, bool learn
 }
 
 char TextRecog::ClassifyGlyph(const GlyphShape& glyph, bool learn) const {
+  return BestMatch(glyph, learn).character;
+}
+
+TextRecog::Match TextRecog::BestMatch(const GlyphShape& glyph, bool learn) const {
   const GlyphTable::Section* section = table_->FindSection(fontId_);
-  if (section == nullptr) return '.';
-  const int threshold = learn ? 100 : section->threshold;
+  if (section == nullptr) return {};
+  const int threshold = learn ? kPerfectScore : section->threshold;
   int best = 0;
   char result = '.';
   for (const GlyphTable::Record& record : section->records) {
@@ -167,7 +177,7 @@ char TextRecog::ClassifyGlyph(const GlyphShape& glyph, bool learn) const {
       result = record.character;
     }
   }
-  return result;
+  return {result, best};
 }
 
 std::optional<UnknownGlyph> TextRecog::DumpUnknownGlyph(const Bitmap& glyph, Colour codeColour) {

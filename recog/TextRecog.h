@@ -56,7 +56,8 @@ class TextRecog {
   // one, to give where the next glyph is looked for; `cropRows` cuts each
   // glyph to its inked rows; `swapColours` exchanges the roles of ink and
   // background in the column scan and the encoding. With `learn`, only
-  // perfect matches are accepted and unknown glyphs are dumped.
+  // perfect matches are accepted, and a glyph that matches no record
+  // perfectly is dumped (one that reads "." from a "." record is known).
   std::string ReadText(const Rect& rect, Colour ink, Colour background, bool learn, int tolerance, int step,
                        bool cropRows, bool swapColours);
   // The same for a picture the caller already cut.
@@ -84,6 +85,12 @@ class TextRecog {
   // to `codeColour` are background.
   char ClassifyGlyph(const Bitmap& glyph, Colour codeColour, bool learn) const;
   char ClassifyGlyph(const GlyphShape& glyph, bool learn) const;
+  // The same with the winning score (0 when no record reached the threshold).
+  struct Match {
+    char character = '.';
+    int score = 0;
+  };
+  Match BestMatch(const GlyphShape& glyph, bool learn) const;
   // Learning output for an unknown glyph: the first time its signature is
   // seen in the run, saves it as new_lett_N.bmp in the unknown-glyph folder
   // and logs "case 0x<signature>: return 'new lett N' ; <run text>".

@@ -97,6 +97,43 @@ TEST_F(LearnCommand, NearMissesReadOnlyWithoutLearning) {
   EXPECT_EQ(Learn(Reading({"--rect", "0,0,19,19", "--table", table, "--no-learn"})).out, "text: 7\n");
 }
 
+// What --help states of each font's colours and tolerance is what a reading
+// without those options uses, and it names where the output goes.
+TEST_F(LearnCommand, HelpStatesEachFontsDefaultsAndWhereTheOutputGoes) {
+  const RunResult help = Learn({"--help"});
+  ASSERT_EQ(help.exitCode, 0) << help.err;
+  for (const std::string place : {"new_lett_N.bmp", "--save", "unknown/", "~/Karvo/DebugLog.txt"}) {
+    EXPECT_NE(help.out.find(place), std::string::npos) << place << "\n" << help.out;
+  }
+  for (const int font : {2001, 2004}) {
+    SCOPED_TRACE(font);
+    std::smatch m;
+    const std::string out = help.out;
+    ASSERT_TRUE(std::regex_search(out, m,
+                                  std::regex(std::to_string(font) + R"( \([a-z ,]+\): --ink (\d+),(\d+),(\d+) )"
+                                                                    R"(--bg (\d+),(\d+),(\d+) --tol (\d+))")))
+        << help.out;
+    const auto value = [&](int i) { return std::stoi(m[i].str()); };
+    const int tolerance = value(7);
+    const Colour background = MakeColour(static_cast<uint8_t>(value(4)), static_cast<uint8_t>(value(5)),
+                                         static_cast<uint8_t>(value(6)));
+    // Ink as far off the stated colour as the stated tolerance allows.
+    const auto shifted = [&](int i) {
+      const int c = value(i);
+      return static_cast<uint8_t>(c + tolerance <= 255 ? c + tolerance : c - tolerance);
+    };
+    Bitmap line = Canvas(20, 20, background);
+    DrawRuns(line, Seven(), 4, 3, MakeColour(shifted(1), shifted(2), shifted(3)));
+    ASSERT_TRUE(WritePictureFile(dir_ / "seven.png", line));
+    std::string table = std::to_string(font) + ",75,0,";
+    for (const int32_t v : RecordEntries(Seven(), -7)) table += std::to_string(v) + ",";
+    WriteFile(dir_ / "font.txt", table + "2000\n");
+    const RunResult r = Learn({(dir_ / "seven.png").string(), "--rect", "0,0,19,19", "--font",
+                               std::to_string(font), "--table", (dir_ / "font.txt").string()});
+    EXPECT_EQ(r.out, "text: 7\n") << r.err;
+  }
+}
+
 TEST_F(LearnCommand, BadInputIsRefusedWithItsExitCode) {
   WriteFile(dir_ / "junk.png", "not a picture");
   WriteFile(dir_ / "bad-table.txt", "2001,75,0,1,2,3");

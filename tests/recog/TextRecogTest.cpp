@@ -374,6 +374,23 @@ TEST(LearningTest, UnknownGlyphIsDumpedOnceAndItsLineTeachesTheReader) {
   EXPECT_EQ(pupil.ReadPicture(picture, kInk, kPaper, true, 2, 1, true, false), "8");
 }
 
+TEST(LearningTest, GlyphMatchingARecordOfTheDotIsKnownAndNotDumped) {
+  test::TempDir dir;
+  DebugLogFile log(dir / "DebugLog.txt");
+  const Runs dot = FromArt({"###", "###", "###"});
+  const Runs unknown = FromArt({"#...#", ".#.#.", "..#..", ".#.#.", "#...#"});
+  const GlyphTable table = test::MakeTable(kDigitFont, {{test::Seven(), '7'}, {dot, '.'}});
+  TextRecog reader(table);
+  reader.Setup(kNoWindow, kDigitFont);
+  reader.SetLearningOutput(dir.Path(), &log);
+
+  EXPECT_EQ(reader.ReadPicture(Line(40, 18, {{dot, 3}, {unknown, 10}, {test::Seven(), 20}}), kInk, kPaper, true,
+                               2, 1, true, false),
+            "..7");
+  ASSERT_EQ(reader.NewUnknownGlyphs().size(), 1u) << "only the glyph no record matches perfectly";
+  EXPECT_EQ(reader.NewUnknownGlyphs()[0].runText, ",1,1,3,1,1,0,2,1,1,1,2,0,3,1,3,0,2,1,1,1,2,0,1,1,3,1,1,0,-1");
+}
+
 TEST(LearningTest, MissingFolderStillReportsTheGlyphWithoutAFile) {
   test::TempDir dir;
   DebugLogFile log(dir / "absent" / "DebugLog.txt");

@@ -12,6 +12,9 @@ using Args = std::vector<std::string>;
 
 int WordsCommand(const Args& args);
 int LearnCommand(const Args& args);
+// The learn command's help: its options, each font's default colours and
+// tolerance, and where the glyph pictures and the log go.
+const char* LearnHelp();
 int ReadCommand(const Args& args);
 int WindowsCommand(const Args& args);
 int CaptureCommand(const Args& args);

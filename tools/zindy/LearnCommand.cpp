@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/Capture.h"
+#include "image/DebugLog.h"
 #include "image/PictureFile.h"
 #include "platform/Colour.h"
 #include "platform/Geometry.h"
@@ -23,6 +24,31 @@ namespace {
 constexpr const char* kUsage =
     "usage: zindy learn IMAGE --rect L,T,R,B [--ink R,G,B] [--bg R,G,B] [--tol N] [--font 2001|2004]\n"
     "                   [--table FILE] [--save DIR] [--no-learn]\n";
+
+// The game's own colours for each font: brown letters on white tiles, white
+// digits on black.
+struct FontDefaults {
+  int32_t font;
+  const char* what;
+  Colour ink;
+  Colour background;
+  int tolerance;
+};
+constexpr FontDefaults kFontDefaults[] = {
+    {kLetterFont, "letters, the default", MakeColour(71, 46, 14), MakeColour(255, 255, 255), 10},
+    {kDigitFont, "digits", MakeColour(255, 255, 255), MakeColour(0, 0, 0), 25},
+};
+
+const FontDefaults& DefaultsOf(int32_t font) {
+  for (const FontDefaults& d : kFontDefaults) {
+    if (d.font == font) return d;
+  }
+  return kFontDefaults[0];
+}
+
+std::string RgbText(Colour c) {
+  return std::to_string(RedOf(c)) + "," + std::to_string(GreenOf(c)) + "," + std::to_string(BlueOf(c));
+}
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "zindy learn: %s\n%s", message.c_str(), kUsage);
@@ -72,6 +98,33 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
 
 }  // namespace
 
+const char* LearnHelp() {
+  static const std::string help = [] {
+    std::string text =
+        "zindy learn IMAGE --rect L,T,R,B [--ink R,G,B] [--bg R,G,B] [--tol N] [--font 2001|2004]\n"
+        "            [--table FILE] [--save DIR] [--no-learn]\n"
+        "    Reads the text inside a rectangle of a BMP or PNG picture with the built-in\n"
+        "    glyph table and prints, for each glyph that matches no record exactly, a\n"
+        "    table line ready to add. --table reads with the table in FILE instead;\n"
+        "    --no-learn reads at the table's threshold and prints no table lines.\n"
+        "    --ink, --bg and --tol (per-channel colour tolerance) default by --font:\n";
+    for (const FontDefaults& d : kFontDefaults) {
+      text += "      " + std::to_string(d.font) + " (" + d.what + "): --ink " + RgbText(d.ink) + " --bg " +
+              RgbText(d.background) + " --tol " + std::to_string(d.tolerance) + "\n";
+    }
+    text +=
+        "    Each unknown glyph's picture is saved as new_lett_N.bmp in DIR with --save,\n"
+        "    otherwise in unknown/ beside the program (precisely: the program's path up\n"
+        "    to its last capital R, then unknown/). Its table line is also appended to\n"
+        "    the debug log " +
+        std::string(kDebugLogPlace) +
+        ", which each run starts afresh.\n"
+        "    Neither folder is created: where one is missing, nothing is written there.\n";
+    return text;
+  }();
+  return help.c_str();
+}
+
 int LearnCommand(const Args& args) {
   std::string image;
   std::optional<std::string> rectText, inkText, bgText, tolText, fontText, tableFile, saveDir;
@@ -116,11 +169,10 @@ int LearnCommand(const Args& args) {
       return UsageError("--font is 2001 (digits) or 2004 (letters), got '" + *fontText + "'");
     }
   }
-  // The game's own colours: brown letters on white tiles, white digits on black.
-  const bool digits = font == kDigitFont;
-  Colour ink = digits ? MakeColour(255, 255, 255) : MakeColour(71, 46, 14);
-  Colour background = digits ? MakeColour(0, 0, 0) : MakeColour(255, 255, 255);
-  int tolerance = digits ? 25 : 10;
+  const FontDefaults& defaults = DefaultsOf(font);
+  Colour ink = defaults.ink;
+  Colour background = defaults.background;
+  int tolerance = defaults.tolerance;
   if (inkText) {
     const auto c = ParseColour(*inkText);
     if (!c) return UsageError("--ink wants R,G,B from 0 to 255, got '" + *inkText + "'");

@@ -19,13 +19,7 @@ const Command kCommands[] = {
      "    line, in the order the assistant plays them. --dict names the dictionary\n"
      "    (default: dictionary.dat next to the program); --order picks the list\n"
      "    order (default alpha); --reverse lists z to a, or longest first.\n"},
-    {"learn", vz::cli::LearnCommand,
-     "zindy learn IMAGE --rect L,T,R,B [--ink R,G,B] [--bg R,G,B] [--tol N] [--font 2001|2004]\n"
-     "            [--table FILE] [--save DIR] [--no-learn]\n"
-     "    Reads the text inside a rectangle of a BMP or PNG picture with the built-in\n"
-     "    glyph table and prints, for each glyph it does not know, a table line ready\n"
-     "    to add. --table reads with the table in FILE instead; --save keeps the\n"
-     "    unknown glyphs' pictures in DIR; --no-learn reads at the table's threshold.\n"},
+    {"learn", vz::cli::LearnCommand, vz::cli::LearnHelp()},
     {"read", vz::cli::ReadCommand,
      "zindy read IMAGE [--table FILE]\n"
      "    Reads a window picture saved by 'zindy capture' as the assistant reads the\n"
