@@ -2,6 +2,10 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace vz {
 
@@ -22,7 +26,23 @@ contextList::contextList(QWidget* parent) : QListWidget(parent), invoker_(this) 
 }
 
 void contextList::SetColumnWidth(int width) {
-  setGridSize(QSize(width, fontMetrics().height() + 1));
+  minimumColumnWidth_ = width;
+  ApplyGrid();
+}
+
+void contextList::FitColumnsTo(const QString& text) {
+  const int width = fontMetrics().horizontalAdvance(text);
+  if (width <= widestText_) return;
+  widestText_ = width;
+  ApplyGrid();
+}
+
+void contextList::ApplyGrid() {
+  // The item view keeps this margin between a cell's sides and its text.
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  const int width = std::max(minimumColumnWidth_, widestText_ + 2 * margin);
+  const QSize grid(width, fontMetrics().height() + 1);
+  if (grid != gridSize()) setGridSize(grid);
 }
 
 template <class T, class Body>
@@ -34,7 +54,10 @@ T contextList::OnUiThread(T fallback, Body body) const {
 
 void contextList::Clear() {
   OnUiThread(false, [this] {
-    const_cast<contextList*>(this)->clear();
+    auto* self = const_cast<contextList*>(this);
+    self->clear();
+    self->widestText_ = 0;
+    self->ApplyGrid();
     return true;
   });
 }
@@ -70,7 +93,9 @@ int contextList::DoInsert(int index, std::string_view text) {
   const int n = count();
   if (index == -1) index = n;
   if (index < 0 || index > n) return -1;
-  insertItem(index, QString::fromStdString(std::string(text)));
+  const QString word = QString::fromStdString(std::string(text));
+  insertItem(index, word);
+  FitColumnsTo(word);
   return index;
 }
 
@@ -104,6 +129,31 @@ bool contextList::SelectItemAt(QPoint pos) {
   if (!it) return false;
   DoSelect(row(it));
   return true;
+}
+
+void contextList::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    event->accept();
+    return;
+  }
+  QListWidget::mousePressEvent(event);
+}
+
+void contextList::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    event->accept();
+    return;
+  }
+  QListWidget::mouseReleaseEvent(event);
+}
+
+void contextList::mouseDoubleClickEvent(QMouseEvent* event) {
+  // Only the left button's double click plays the word.
+  if (event->button() != Qt::LeftButton) {
+    event->accept();
+    return;
+  }
+  QListWidget::mouseDoubleClickEvent(event);
 }
 
 void contextList::contextMenuEvent(QContextMenuEvent* event) {

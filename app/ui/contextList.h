@@ -9,6 +9,7 @@
 #include "engine/WordList.h"
 
 class QContextMenuEvent;
+class QMouseEvent;
 
 namespace vz {
 
@@ -28,6 +29,7 @@ class contextList : public QListWidget, public WordList {
   Q_OBJECT
 
  public:
+  // The narrowest column; columns widen to show the widest word whole.
   static constexpr int kColumnWidth = 40;
 
   explicit contextList(QWidget* parent = nullptr);
@@ -41,7 +43,7 @@ class contextList : public QListWidget, public WordList {
   int Selected() const override;
   bool Select(int index) override;
 
-  // Column width of the multi-column list, in pixels.
+  // The narrowest column width of the multi-column list, in pixels.
   void SetColumnWidth(int width);
 
   // See the class comment.
@@ -61,6 +63,11 @@ class contextList : public QListWidget, public WordList {
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // The right button only asks for the menu; the view's own handling would
+  // select the word under it or clear the selection below the last word.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   // Runs `body` on the UI thread; `fallback` when the finder's call is refused.
@@ -71,8 +78,13 @@ class contextList : public QListWidget, public WordList {
   bool DoDelete(int index);
   int DoSelected() const;
   bool DoSelect(int index);
+  // Widens the columns when `text` would not fit them.
+  void FitColumnsTo(const QString& text);
+  void ApplyGrid();
 
   mutable UiThreadInvoker invoker_;
+  int minimumColumnWidth_ = kColumnWidth;
+  int widestText_ = 0;
 };
 
 }  // namespace vz
