@@ -1,6 +1,9 @@
 #include "app/ui/CSkinDialog.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QPainter>
 #include <QResizeEvent>
@@ -146,12 +149,7 @@ void CSkinDialog::PaintClient() {
     painter.drawImage(QPoint(0, 0), skin, QRect(0, sourceTop, all.width(), all.height()));
   }
   if (!fontMade_) {
-    // Arial 10 pt at a fixed 96 pixels per inch.
-    statusFont_ = QFont(QStringLiteral("Arial"));
-    statusFont_.setPixelSize(13);
-    statusFont_.setWeight(QFont::Normal);
-    statusFont_.setItalic(false);
-    statusFont_.setStyleStrategy(QFont::PreferQuality);
+    statusFont_ = StatusFont();
     fontMade_ = true;
   }
   painter.setFont(statusFont_);
@@ -160,8 +158,37 @@ void CSkinDialog::PaintClient() {
     if (texts_[i].isEmpty()) continue;
     painter.setPen(i < 2 ? Qt::white : Qt::black);
     painter.setClipRect(panes_[i]);
-    painter.drawText(panes_[i], Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, texts_[i]);
+    DrawPaneText(painter, panes_[i], texts_[i]);
   }
+}
+
+void CSkinDialog::DrawPaneText(QPainter& painter, const QRect& pane, const QString& text) {
+  // The lifted rectangle must not clip the text on its own: only the pane does.
+  painter.drawText(PaneTextRect(pane, text, QFontMetrics(painter.font())),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+}
+
+QFont CSkinDialog::StatusFont() {
+  // Arial 10 pt at a fixed 96 pixels per inch.
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(13);
+  font.setWeight(QFont::Normal);
+  font.setItalic(false);
+  font.setStyleStrategy(QFont::PreferQuality);
+  return font;
+}
+
+QRect CSkinDialog::PaneTextRect(const QRect& pane, const QString& text, const QFontMetrics& metrics) {
+  // The panes are barely taller than the text, and a substitute font's
+  // ascent can push the ink of a top-aligned line past the pane's bottom.
+  // Lift the line by what its real ink overhangs, never above the pane's top.
+  const QRect ink = metrics.tightBoundingRect(text);  // relative to the baseline
+  if (ink.isEmpty()) return pane;
+  const int baseline = pane.top() + metrics.ascent();
+  const int overhang = baseline + ink.bottom() - pane.bottom();
+  const int room = baseline + ink.top() - pane.top();
+  const int lift = std::clamp(overhang, 0, std::max(room, 0));
+  return pane.translated(0, -lift);
 }
 
 }  // namespace vz

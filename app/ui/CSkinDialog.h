@@ -10,7 +10,9 @@
 #include "app/ui/CBitmapBtn.h"
 #include "platform/Bitmap.h"
 
+class QFontMetrics;
 class QMenuBar;
+class QPainter;
 
 namespace vz {
 
@@ -43,6 +45,14 @@ class CSkinDialog : public QDialog {
   bool SetStatusText(int pane, const QString& text, bool redraw);
   QString StatusText(int pane) const;
   QRect PaneRect(int pane) const;
+
+  // The font of the status panes.
+  static QFont StatusFont();
+  // Where a pane's text is laid out, top-aligned: the pane itself, lifted
+  // when the text's ink would otherwise cross the pane's bottom.
+  static QRect PaneTextRect(const QRect& pane, const QString& text, const QFontMetrics& metrics);
+  // Draws a pane's text with the painter's font and pen; the caller clips.
+  static void DrawPaneText(QPainter& painter, const QRect& pane, const QString& text);
 
   virtual void UpdateAutoPlayButton(bool playing);
   virtual void UpdateCollapseButton(bool expanded);

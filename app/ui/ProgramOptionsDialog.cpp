@@ -223,14 +223,21 @@ void CProgramOptions::OnPlayTimeSelected(int) {
   playTime_->setEnabled(true);
 }
 
+std::unique_ptr<QFileDialog> CProgramOptions::MakeSoundFileDialog(QWidget* parent) {
+  auto dialog = std::make_unique<QFileDialog>(parent);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  // A pattern typed as the name filters the list instead of becoming the
+  // chosen file.
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setNameFilters({QStringLiteral("Wave sounds (*.wav)"), QStringLiteral("All files (*)")});
+  dialog->setDefaultSuffix(QStringLiteral("wav"));
+  return dialog;
+}
+
 std::optional<QString> CProgramOptions::AskForSoundFile(QWidget* parent) {
-  QFileDialog dialog(parent);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(QStringLiteral("wav"));
-  dialog.selectFile(QStringLiteral("*.wav"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().first();
+  const std::unique_ptr<QFileDialog> dialog = MakeSoundFileDialog(parent);
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+  return dialog->selectedFiles().first();
 }
 
 void CProgramOptions::OnBrowse() {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -80,6 +82,9 @@ class CProgramOptions : public QDialog {
   QWidget* Control(int id) const;
   // The save error shown after a failed OK; empty while none is shown.
   QString SaveError() const;
+  // The Browse button's file dialog, not yet shown: it accepts only a file
+  // that exists, and lists wave sounds.
+  static std::unique_ptr<QFileDialog> MakeSoundFileDialog(QWidget* parent);
   // The speed group's caption for a slider position.
   static QString SpeedCaption(int position);
   static const QStringList& PlayTimes();

@@ -2,11 +2,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
+#include <QTimer>
 
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -213,6 +219,50 @@ TEST_F(ProgramOptionsTest, BrowseAndTestUseTheSoundFileField) {
   field->clear();
   Get<QPushButton>(CProgramOptions::kTest)->click();
   EXPECT_EQ(played, std::vector<std::string>{"/music/bell.wav"});
+}
+
+// The Browse button's own dialog, driven as a user types in it: a pattern is
+// no sound file, an existing file is.
+TEST_F(ProgramOptionsTest, SoundFileDialogTakesOnlyAnExistingFile) {
+  WriteFile(dir_ / "bell.wav", "RIFF");
+  struct Case {
+    const char* typed;
+    std::optional<std::filesystem::path> chosen;
+  } cases[] = {
+      {"*.wav", std::nullopt},
+      {"missing.wav", std::nullopt},
+      {"bell.wav", dir_ / "bell.wav"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::unique_ptr<QFileDialog> dialog = CProgramOptions::MakeSoundFileDialog(nullptr);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setDirectory(QString::fromStdString(dir_.Path().string()));
+    EXPECT_TRUE(dialog->nameFilters().join(' ').contains("(*.wav)")) << dialog->nameFilters().join(' ').toStdString();
+    // Whatever the dialog might pop up over itself (a "file not found"
+    // message) is dismissed and counts as no choice.
+    QTimer dismiss;
+    QObject::connect(&dismiss, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal != nullptr && modal != dialog.get()) modal->close();
+    });
+    dismiss.start(20);
+    dialog->open();
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->clear();
+    QTest::keyClicks(name, QString::fromLatin1(c.typed));
+    QTest::keyClick(name, Qt::Key_Return);
+    QApplication::processEvents();
+    if (c.chosen) {
+      ASSERT_EQ(dialog->result(), QDialog::Accepted);
+      ASSERT_EQ(dialog->selectedFiles().size(), 1);
+      EXPECT_EQ(std::filesystem::path(dialog->selectedFiles()[0].toStdString()), *c.chosen);
+    } else {
+      EXPECT_NE(dialog->result(), QDialog::Accepted) << dialog->selectedFiles().join(' ').toStdString();
+    }
+    dialog->close();
+  }
 }
 
 }  // namespace
