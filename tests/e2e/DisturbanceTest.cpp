@@ -28,7 +28,18 @@ struct Disturbance {
 
 void PrintTo(const Disturbance& d, std::ostream* os) { *os << d.name; }
 
-class DisturbanceTest : public AutoPlayTest, public ::testing::WithParamInterface<Disturbance> {};
+class DisturbanceTest : public AutoPlayTest, public ::testing::WithParamInterface<Disturbance> {
+ protected:
+  // The game's events for a press on the page: a tile, ENTER (the word),
+  // CLEAR, a button, or a press beside every element.
+  int CountPresses() const {
+    int n = 0;
+    for (const char* ev : {"tile", "word", "clear", "shuffle", "click", "miss"}) {
+      n += CountEvents("\"ev\":\"" + std::string(ev) + "\"");
+    }
+    return n;
+  }
+};
 
 std::vector<std::string> OnGame(std::vector<std::string> command) {
   std::vector<std::string> argv = {"xdotool", "search", "--name", kGameTitle};
@@ -63,8 +74,11 @@ TEST_P(DisturbanceTest, ProgramCopesAndNeverClicksBesideTheGame) {
     EXPECT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= accepted + 2; }, ScaledWait(30000)))
         << "play did not go on.\nGame log:\n" << Tail(ReadFile(gameLog_)) << "\nProgram:\n" << ReadFile(programLog_);
   } else {
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    EXPECT_EQ(CountEvents("\"accepted\":true"), accepted) << "play went on";
+    // Stopped for good: not one more tile, element or stray press, which
+    // a playing program makes at every tick, however slow its word.
+    const int presses = CountPresses();
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    EXPECT_EQ(CountPresses(), presses) << "play went on:\n" << Tail(ReadFile(gameLog_), 8);
   }
   EXPECT_EQ(CountEvents("\"ev\":\"miss\""), 0) << "a click missed the game's elements:\n" << ReadFile(gameLog_);
   EXPECT_TRUE(program_->Running()) << ReadFile(programLog_);
