@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/ui/contextList.h"
+#include "tests/sanitizers/Instrumented.h"
 #include "tests/support/XServer.h"
 #include "tests/ui/UiTestApp.h"
 
@@ -83,7 +84,7 @@ class WordListPressTest : public WordListTest {
     ASSERT_TRUE(WaitUntil([&] {
       QApplication::processEvents();
       return list_->isVisible() && list_->windowHandle() && list_->windowHandle()->isExposed();
-    }));
+    }, ScaledWait(5000)));
   }
 
   // A right click at `at` (list coordinates) with the X server's own mouse;
@@ -108,7 +109,7 @@ class WordListPressTest : public WordListTest {
       QApplication::processEvents();
       // An open menu takes the release.
       return buttons_.presses > pressesBefore && (buttons_.releases > releasesBefore || opened);
-    })) << "the click never reached the list";
+    }, ScaledWait(5000))) << "the click never reached the list";
     QApplication::processEvents();
     return opened;
   }
