@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "image/DebugLog.h"
 #include "image/PictureFile.h"
 #include "tests/recog/GlyphFixtures.h"
 #include "tests/support/RunZindy.h"
@@ -102,7 +103,7 @@ TEST_F(LearnCommand, NearMissesReadOnlyWithoutLearning) {
 TEST_F(LearnCommand, HelpStatesEachFontsDefaultsAndWhereTheOutputGoes) {
   const RunResult help = Learn({"--help"});
   ASSERT_EQ(help.exitCode, 0) << help.err;
-  for (const std::string place : {"new_lett_N.bmp", "--save", "unknown/", "~/Karvo/DebugLog.txt"}) {
+  for (const std::string place : {"new_lett_N.bmp", "--save", "unknown/", kDebugLogPlace}) {
     EXPECT_NE(help.out.find(place), std::string::npos) << place << "\n" << help.out;
   }
   for (const int font : {2001, 2004}) {
