@@ -1,0 +1,158 @@
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Desktop.h"
+#include "platform/x11/X11Desktop.h"
+#include "tests/e2e/AutoPlayFixture.h"
+
+namespace vz::test::e2e {
+namespace {
+
+constexpr const char* kGameTitle = "Tulo Word Vexle";
+constexpr const char* kProgramTitle = "Vexle Zindy 8.9 - Tulo version";
+
+// Where the window manager and the program itself put the program's window,
+// watched through a connection of the test's own.
+class PlacementTest : public AutoPlayTest {
+ protected:
+  void SetUp() override {
+    AutoPlayTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::string error;
+    desktop_ = OpenX11Desktop(server_->Display().c_str(), &error);
+    ASSERT_TRUE(desktop_) << error;
+  }
+
+  WindowId WaitForWindow(const std::string& title) {
+    WindowId found = kNoWindow;
+    WaitUntil(
+        [&] {
+          for (WindowId w : desktop_->TopLevelWindows()) {
+            if (desktop_->Title(w) == title && desktop_->IsVisible(w) && !desktop_->IsMinimised(w)) {
+              found = w;
+              return true;
+            }
+          }
+          return false;
+        },
+        ScaledWait(30000));
+    return found;
+  }
+
+  Rect RectOf(WindowId w) { return desktop_->WindowRect(w).value_or(Rect{}); }
+
+  // The window's frame corner once it has stopped moving.
+  Point SettledCorner(WindowId w) {
+    Rect last = RectOf(w);
+    WaitUntil(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          const Rect now = RectOf(w);
+          const bool still = now == last;
+          last = now;
+          return still;
+        },
+        ScaledWait(5000));
+    return {last.left, last.top};
+  }
+
+  bool SettingsHold(Point corner) {
+    const std::string ini = ReadFile(folder_ / "Karvo.ini");
+    return ini.find("[PLACEMENT]") != std::string::npos &&
+           ini.find("Left:=" + std::to_string(corner.x) + "\n") != std::string::npos &&
+           ini.find("Top:=" + std::to_string(corner.y) + "\n") != std::string::npos;
+  }
+
+  std::string Report() const {
+    return "Game log:\n" + Tail(ReadFile(gameLog_)) + "\nProgram:\n" + ReadFile(programLog_) + "\nKarvo.ini:\n" +
+           ReadFile(folder_ / "Karvo.ini");
+  }
+
+  std::unique_ptr<Desktop> desktop_;
+};
+
+TEST_F(PlacementTest, FirstStartOpensBesideTheGameAndStaysOffItWhilePlaying) {
+  StartGame({"seed=7", "round=90", "start=1", "popup=0", "site=0"});
+  ASSERT_FALSE(HasFatalFailure());
+  const WindowId game = WaitForWindow(kGameTitle);
+  ASSERT_NE(game, kNoWindow);
+  StartProgram({"--autoplay"});
+  ASSERT_FALSE(HasFatalFailure());
+  const WindowId own = WaitForWindow(kProgramTitle);
+  ASSERT_NE(own, kNoWindow) << Report();
+
+  const Rect work = desktop_->WorkArea();
+  bool overlapped = false;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const Rect r = RectOf(own);
+        overlapped = overlapped || r.Intersects(RectOf(game));
+        return CountEvents("\"accepted\":true") >= 3;
+      },
+      ScaledWait(45000)))
+      << "no play beside the game\n" << Report();
+  EXPECT_FALSE(overlapped) << "the program's window lay over the game";
+  const Rect r = RectOf(own);
+  EXPECT_TRUE(r.left >= work.left && r.right <= work.right && r.top >= work.top && r.bottom <= work.bottom)
+      << "outside the work area: " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
+  EXPECT_EQ(CountEvents("\"ev\":\"miss\""), 0) << "a press missed the game's elements\n" << ReadFile(gameLog_);
+}
+
+TEST_F(PlacementTest, OpensOverTheGameMovesAsideAndPlays) {
+  // The user put the window over the game's tiles in an earlier run.
+  WriteFile(folder_ / "Karvo.ini",
+            "[AUTO-PLAY]\nAlwaysPlayAgain:=1\n[GENERAL]\nAlwaysOnTop:=1\n[PLACEMENT]\nLeft:=300\nTop:=380\n");
+  StartGame({"seed=7", "round=90", "start=1", "popup=0", "site=0"});
+  ASSERT_FALSE(HasFatalFailure());
+  const WindowId game = WaitForWindow(kGameTitle);
+  ASSERT_NE(game, kNoWindow);
+  StartProgram({"--autoplay"});
+  ASSERT_FALSE(HasFatalFailure());
+  const WindowId own = WaitForWindow(kProgramTitle);
+  ASSERT_NE(own, kNoWindow) << Report();
+
+  ASSERT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= 3; }, ScaledWait(45000)))
+      << "no play after stepping aside\n" << Report();
+  EXPECT_FALSE(RectOf(own).Intersects(RectOf(game))) << "still over the game";
+  EXPECT_EQ(CountEvents("\"ev\":\"miss\""), 0) << ReadFile(gameLog_);
+}
+
+TEST_F(PlacementTest, RemembersWhereTheUserPutItAcrossMinimiseAndRuns) {
+  StartGame({"seed=7", "round=90", "start=1", "popup=0", "site=0"});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(WaitForWindow(kGameTitle), kNoWindow);
+  StartProgram({});
+  ASSERT_FALSE(HasFatalFailure());
+  WindowId own = WaitForWindow(kProgramTitle);
+  ASSERT_NE(own, kNoWindow) << Report();
+  SettledCorner(own);
+
+  // The user drags it somewhere else.
+  ASSERT_TRUE(Run({"xdotool", "windowmove", std::to_string(own), "1240", "300"}));
+  ASSERT_TRUE(WaitUntil([&] { return RectOf(own).left > 1200; }, ScaledWait(5000))) << "the move did not happen";
+  const Point placed = SettledCorner(own);
+  ASSERT_TRUE(WaitUntil([&] { return SettingsHold(placed); }, ScaledWait(5000)))
+      << "not remembered at " << placed.x << "," << placed.y << "\n" << Report();
+
+  ASSERT_TRUE(Run({"xdotool", "windowminimize", std::to_string(own)}));
+  ASSERT_TRUE(WaitUntil([&] { return desktop_->IsMinimised(own); }, ScaledWait(5000)));
+  ASSERT_TRUE(Run({"xdotool", "windowactivate", std::to_string(own)}));
+  ASSERT_TRUE(WaitUntil([&] { return !desktop_->IsMinimised(own); }, ScaledWait(5000)));
+  EXPECT_EQ(SettledCorner(own), placed) << "moved by minimise and restore";
+
+  // The next run opens where this one was left.
+  program_->Stop();
+  program_.reset();
+  ASSERT_TRUE(WaitUntil([&] { return !desktop_->IsWindow(own); }, ScaledWait(5000)));
+  StartProgram({});
+  ASSERT_FALSE(HasFatalFailure());
+  own = WaitForWindow(kProgramTitle);
+  ASSERT_NE(own, kNoWindow) << Report();
+  EXPECT_EQ(SettledCorner(own), placed) << Report();
+}
+
+}  // namespace
+}  // namespace vz::test::e2e
