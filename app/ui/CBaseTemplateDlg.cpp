@@ -1,6 +1,7 @@
 #include "app/ui/CBaseTemplateDlg.h"
 
 #include <QCloseEvent>
+#include <QWindow>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -334,7 +335,17 @@ void CBaseTemplateDlg::PlaceAtStart() {
     }
     at = FirstPlacement(outer, game, area);
   }
-  move(at.x, at.y);
+  startPlace_ = QPoint(at.x, at.y);
+  move(*startPlace_);
+}
+
+void CBaseTemplateDlg::showEvent(QShowEvent* event) {
+  // Sizing the window after move() makes Qt place the client area, not the
+  // frame, at the point; asked again just before the window maps, the
+  // window manager puts the frame's corner there.
+  if (startPlace_ && windowHandle()) windowHandle()->setFramePosition(*startPlace_);
+  startPlace_.reset();
+  CSkinDialog::showEvent(event);
 }
 
 void CBaseTemplateDlg::moveEvent(QMoveEvent* event) {

@@ -133,6 +133,7 @@ class CBaseTemplateDlg : public CSkinDialog, public CycleHost {
  protected:
   void changeEvent(QEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -170,6 +171,8 @@ class CBaseTemplateDlg : public CSkinDialog, public CycleHost {
   std::function<void(const QUrl&)> openUrl_;
   // The last place the window was seen at while shown and not minimised.
   std::optional<QPoint> placed_;
+  // Where the frame's corner goes when the window is first shown.
+  std::optional<QPoint> startPlace_;
   QTimer* placementSave_ = nullptr;
 };
 

@@ -43,6 +43,10 @@ class PlacementTest : public AutoPlayTest {
   }
 
   Rect RectOf(WindowId w) { return desktop_->WindowRect(w).value_or(Rect{}); }
+  static std::string Describe(const Rect& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+  }
 
   // The window's frame corner once it has stopped moving.
   Point SettledCorner(WindowId w) {
@@ -85,16 +89,17 @@ TEST_F(PlacementTest, FirstStartOpensBesideTheGameAndStaysOffItWhilePlaying) {
   ASSERT_NE(own, kNoWindow) << Report();
 
   const Rect work = desktop_->WorkArea();
-  bool overlapped = false;
+  std::string overlap;
   ASSERT_TRUE(WaitUntil(
       [&] {
         const Rect r = RectOf(own);
-        overlapped = overlapped || r.Intersects(RectOf(game));
+        const Rect g = RectOf(game);
+        if (overlap.empty() && r.Intersects(g)) overlap = Describe(r) + " over the game at " + Describe(g);
         return CountEvents("\"accepted\":true") >= 3;
       },
       ScaledWait(45000)))
       << "no play beside the game\n" << Report();
-  EXPECT_FALSE(overlapped) << "the program's window lay over the game";
+  EXPECT_EQ(overlap, "") << "the program's window lay over the game";
   const Rect r = RectOf(own);
   EXPECT_TRUE(r.left >= work.left && r.right <= work.right && r.top >= work.top && r.bottom <= work.bottom)
       << "outside the work area: " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
