@@ -1,5 +1,6 @@
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,7 +126,7 @@ TEST_F(PlacementTest, OpensOverTheGameMovesAsideAndPlays) {
   EXPECT_EQ(CountEvents("\"ev\":\"miss\""), 0) << ReadFile(gameLog_);
 }
 
-TEST_F(PlacementTest, RemembersWhereTheUserPutItAcrossMinimiseAndRuns) {
+TEST_F(PlacementTest, RemembersWhereTheUserPutItAcrossMinimiseCollapseAndRuns) {
   StartGame({"seed=7", "round=90", "start=1", "popup=0", "site=0"});
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(WaitForWindow(kGameTitle), kNoWindow);
@@ -147,6 +148,22 @@ TEST_F(PlacementTest, RemembersWhereTheUserPutItAcrossMinimiseAndRuns) {
   ASSERT_TRUE(Run({"xdotool", "windowactivate", std::to_string(own)}));
   ASSERT_TRUE(WaitUntil([&] { return !desktop_->IsMinimised(own); }, ScaledWait(5000)));
   EXPECT_EQ(SettledCorner(own), placed) << "moved by minimise and restore";
+
+  // Collapse folds the window from the bottom; its corner stays. The
+  // Collapse button lies 33 pixels below the AutoPlay button, the one
+  // control with a window of its own.
+  std::optional<Rect> autoPlay;
+  for (WindowId child : desktop_->ChildWindows(own)) {
+    const std::optional<Rect> r = desktop_->WindowRect(child);
+    if (r && r->Width() == 101 && r->Height() == 31) autoPlay = r;
+  }
+  ASSERT_TRUE(autoPlay) << "no AutoPlay button window";
+  const int heightBefore = RectOf(own).Height();
+  ASSERT_TRUE(Run({"xdotool", "mousemove", std::to_string((autoPlay->left + autoPlay->right) / 2),
+                   std::to_string((autoPlay->top + autoPlay->bottom) / 2 + 33), "click", "1"}));
+  ASSERT_TRUE(WaitUntil([&] { return RectOf(own).Height() == heightBefore - 232; }, ScaledWait(5000)))
+      << "not collapsed: height " << RectOf(own).Height() << " was " << heightBefore;
+  EXPECT_EQ(SettledCorner(own), placed) << "moved by Collapse";
 
   // The next run opens where this one was left.
   program_->Stop();

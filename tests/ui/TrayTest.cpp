@@ -181,9 +181,13 @@ TEST_F(TrayTest, MinimisingGoesToTheTrayOnlyWithTheSettingAndATray) {
 TEST_F(TrayTest, MinimiseHidesToTheTrayAndDoubleClickBringsItBackWhereTheUserPutIt) {
   Start(true, true);
   const xcb_window_t main = MainWindow()->id;
-  // Put somewhere other than where it opened.
+  // Dragged by its title bar somewhere other than where it opened.
   const XWindow opened = *MainWindow();
-  Xdotool({"windowmove", std::to_string(main), "420", "260"});
+  const int grabX = opened.x + opened.width / 2;
+  const int grabY = opened.y - 8;
+  Xdotool({"mousemove", std::to_string(grabX), std::to_string(grabY), "mousedown", "1", "mousemove",
+           std::to_string(grabX - 300), std::to_string(grabY + 150), "sleep", "0.2", "mousemove",
+           std::to_string(grabX - 310), std::to_string(grabY + 160), "mouseup", "1"});
   ASSERT_TRUE(WaitUntil([&] { return MainWindow()->x != opened.x || MainWindow()->y != opened.y; }));
   // Written once the window has come to rest.
   ASSERT_TRUE(WaitUntil([&] { return ReadFile(folder_ / "Karvo.ini").find("[PLACEMENT]") != std::string::npos; }))
