@@ -1,7 +1,6 @@
 #include "app/ui/CBaseTemplateDlg.h"
 
 #include <QCloseEvent>
-#include <QWindow>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -13,6 +12,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <climits>
