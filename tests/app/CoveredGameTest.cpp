@@ -103,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt}),
     RowName<CoverRow>);
 
-TEST_F(CycleFixture, GameUncoveredPlaysOn) {
+using CoveredGameCycleTest = CycleFixture;
+
+TEST_F(CoveredGameCycleTest, GameUncoveredPlaysOn) {
   AddMainWindow({1300, 100, 1530, 460});
   const WindowId notes = desktop.AddWindow(BrowserWindow({280, 480, 600, 560}, "Notes", "Notes"));
   MakePlaying();
@@ -136,7 +138,7 @@ TEST_P(MinimisedGameTest, IsBroughtBackAndPlayedOn) {
 
 INSTANTIATE_TEST_SUITE_P(AtEveryPhase, MinimisedGameTest, ::testing::Values(0, 60, 130, 250, 370, 499));
 
-TEST_F(CycleFixture, MinimisedGameIsLeftAloneWhileAutoPlayIsOff) {
+TEST_F(CoveredGameCycleTest, MinimisedGameIsLeftAloneWhileAutoPlayIsOff) {
   Make();
   host.RunFor(1000);
   desktop.SetMinimised(game.window, true);
