@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/StatusText.h"
+#include "app/WindowPlacement.h"
 #include "input/Input.h"
 #include "platform/Desktop.h"
 #include "platform/WindowHelpers.h"
@@ -143,6 +144,10 @@ void BotCycle::ObserveGame() {
 
 void BotCycle::MonitorStep() {
   ObserveGame();
+  if (playing() && !blocked_.empty() && !store_.dictionaryMissing.load() && !engine_.finderBusy.load()) {
+    SetStatusLine(blocked_);
+    return;
+  }
   SetStatusLine(MonitorStatusText(store_.dictionaryMissing.load(), engine_.finderBusy.load(),
                                   store_.dictionaryLoaded.load(), playing()));
 }
@@ -155,12 +160,15 @@ uint32_t BotCycle::PlayTickMs(int factor) const {
 
 void BotCycle::PlayTick() {
   host_.KillTimer(kTimerPlayTick);
-  if (stepReady_) PlayStep();
-  if (!game_.HasGameWindow() && playing()) ToggleAutoPlay();
+  // A game minimised during play is brought back and played on; the step
+  // waits for the next tick, when the window shows again.
+  const bool restoring = playing() && game_.RestoreMinimisedGame();
+  if (!restoring && stepReady_) PlayStep();
+  if (!restoring && !game_.HasGameWindow() && playing()) ToggleAutoPlay();
 
   const bool held = IsMouseButtonDown(false) && playing();
   const Point cursor = ActiveDesktop().CursorPos();
-  if (mouseHold_.Update(held, cursor, ActiveDesktop().TickCount()) && !host_.IsOverAutoPlayButton(cursor)) {
+  if (mouseHold_.Update(held, cursor, ActiveDesktop().TickCount()) && !OnAutoPlayButton(cursor)) {
     ToggleAutoPlay();
   }
   if (playing()) host_.SetTimer(kTimerPlayTick, PlayTickMs(kTickFactor));
@@ -175,6 +183,9 @@ void BotCycle::PlayStep() {
     ToggleAutoPlay();
     return;
   }
+  // Checked before the engine decides, which would otherwise move on to
+  // the next word for clicks that never land.
+  if (!ClearToClick(state_)) return;
   stepReady_ = false;
   const ActionList actions = Decide(state_);
   if (engine_.finderBusy.load()) {
@@ -183,6 +194,64 @@ void BotCycle::PlayStep() {
   }
   stepReady_ = game_.ClickRegions(actions);
   if (stopWhenDone_ && engine_.stepDone.load() && playing()) ToggleAutoPlay();
+}
+
+bool BotCycle::ClearToClick(const ScreenState& state) {
+  ActionList places;
+  for (size_t i = 0; i < state.size(); ++i) {
+    if (state[i] != '.') places.push_back(static_cast<int32_t>(i));
+  }
+  // Nothing readable: the game may be out of sight under a window.
+  const ClickCover cover = places.empty() ? game_.WindowCover() : game_.CoverOf(places);
+  if (cover.by == ClickCover::By::kNothing || (places.empty() && cover.by == ClickCover::By::kOtherWindow)) {
+    blocked_.clear();
+    moveAsked_ = false;
+    return true;
+  }
+  // Only the main window steps aside; a dialog of ours stays where the user
+  // has it.
+  if (cover.by == ClickCover::By::kOwnWindow && cover.window == host_.MainWindow()) {
+    StepAside(cover);
+  } else {
+    Block(kGameCoveredText);
+  }
+  return false;
+}
+
+void BotCycle::StepAside(const ClickCover& cover) {
+  Desktop& d = ActiveDesktop();
+  const std::optional<Rect> rect = d.WindowRect(cover.window);
+  if (!rect) return;
+  const uint32_t now = d.TickCount();
+  if (moveAsked_ && *rect == movedFrom_) {
+    if (now - moveAskedAt_ >= kMoveWaitMs) Block(kMoveRefusedText);
+    return;
+  }
+  // Clear of the whole game window if the screen allows, else of every
+  // element of the game, else of the places to click now.
+  const Rect area = d.WorkArea();
+  std::optional<Point> to = PlaceBeside(*rect, cover.gameWindow, area);
+  if (!to) to = PlaceBeside(*rect, cover.elements, area);
+  if (!to) to = PlaceBeside(*rect, cover.targets, area);
+  if (!to) {
+    moveAsked_ = false;
+    Block(kNoRoomText);
+    return;
+  }
+  d.RequestMove(cover.window, *to);
+  moveAsked_ = true;
+  movedFrom_ = *rect;
+  moveAskedAt_ = now;
+}
+
+void BotCycle::Block(const char* text) {
+  blocked_ = text;
+  SetStatusLine(blocked_);
+}
+
+bool BotCycle::OnAutoPlayButton(Point screen) {
+  const WindowId button = host_.AutoPlayButtonWindow();
+  return button != kNoWindow && ActiveDesktop().WindowFromPoint(screen) == button;
 }
 
 void BotCycle::PlayFinderWait() {
@@ -213,6 +282,8 @@ void BotCycle::ToggleAutoPlay() {
     flags_.singleWord.store(false);
     stopWhenDone_ = false;
     engine_.stepDone.store(false);
+    blocked_.clear();
+    moveAsked_ = false;
   }
 
   if (on) {
@@ -279,7 +350,14 @@ void BotCycle::PlayTimeLimitReached() {
 
 void BotCycle::KeepInFront() {
   host_.KillTimer(kTimerKeepInFront);
-  if (!game_.IsGameForeground() && !IsMouseButtonDown(false)) {
+  if (game_.RestoreMinimisedGame()) {
+    foregroundGrace_ = false;
+    host_.SetTimer(kTimerKeepInFront, kKeepInFrontMs);
+    return;
+  }
+  // The grace is for a game the user has left behind another window; a pass
+  // that found no game window at all must not spend it unseen.
+  if (game_.HasGameWindow() && !game_.IsGameForeground() && !IsMouseButtonDown(false)) {
     if (!foregroundGrace_) {
       foregroundGrace_ = true;
       host_.SetTimer(kTimerKeepInFront, kForegroundGraceMs);

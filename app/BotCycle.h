@@ -92,6 +92,9 @@ class BotCycle {
   // dictionary save that did not happen) stays readable.
   void ShowNotice(const std::string& text);
   static constexpr uint32_t kNoticeMs = 5000;
+  // How long the window manager gets to carry out a step aside before the
+  // status line says it did not.
+  static constexpr uint32_t kMoveWaitMs = 1500;
 
   // The watch found the desktop's connection gone and ended the run (the
   // program then exits with an error).
@@ -113,6 +116,14 @@ class BotCycle {
   bool BugReportWindowOpen();
   uint32_t PlayTickMs(int factor) const;
   void EndRun();
+  // Whether the places a step may click on `state` are in sight; if not,
+  // the main window steps aside or the status line says why nothing is
+  // clicked.
+  bool ClearToClick(const ScreenState& state);
+  void StepAside(const ClickCover& cover);
+  // Shows `text` in place of "Playing..." until a step can click again.
+  void Block(const char* text);
+  bool OnAutoPlayButton(Point screen);
   // Status pane 0, unless a notice is still being shown.
   void SetStatusLine(const std::string& text);
 
@@ -137,6 +148,11 @@ class BotCycle {
   GameStatistics stats_;
   MouseHoldTracker mouseHold_;
   std::string notice_;
+  std::string blocked_;
+  // The main window asked to step aside from movedFrom_ at moveAskedAt_.
+  bool moveAsked_ = false;
+  Rect movedFrom_;
+  uint32_t moveAskedAt_ = 0;
   uint32_t noticeSince_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ScreenState.h"
+#include "screen/ClickCover.h"
 
 namespace vz {
 
@@ -32,6 +33,12 @@ class CycleGame {
   virtual int ReadTokens() = 0;
   // Gold word markers counted at the last reading of the board.
   virtual int GoldMarkerCount() = 0;
+  // What lies over the places ClickRegions(actions) would click.
+  virtual ClickCover CoverOf(const ActionList& actions) = 0;
+  // The same for the whole game window.
+  virtual ClickCover WindowCover() = 0;
+  // Asks for the game's window back when it is minimised; true when it was.
+  virtual bool RestoreMinimisedGame() = 0;
 };
 
 }  // namespace vz

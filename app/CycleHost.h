@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ScreenState.h"
+#include "platform/Desktop.h"
 #include "platform/Geometry.h"
 
 namespace vz {
@@ -65,9 +66,13 @@ class CycleHost {
   virtual void ShowState(const ScreenState& state) = 0;
   virtual void ShowActions(const ActionList& actions) = 0;
 
-  // Whether the screen point lies on the AutoPlay button (holding the mouse
-  // there never stops AutoPlay).
-  virtual bool IsOverAutoPlayButton(Point screen) = 0;
+  // The AutoPlay button's own window, as the desktop's WindowFromPoint
+  // names it (holding the mouse on it never stops AutoPlay); kNoWindow
+  // when it has none.
+  virtual WindowId AutoPlayButtonWindow() = 0;
+  // The main window itself, which steps aside when it covers the game;
+  // kNoWindow when it has none yet.
+  virtual WindowId MainWindow() = 0;
 
   // The run has reached its "games" or "minutes" limit: close the window
   // and end the program (which then prints BotCycle::SummaryLine()).

@@ -27,6 +27,9 @@ class GameScreenGame final : public CycleGame {
   int ReadScore() override { return screen_.ReadScore(); }
   int ReadTokens() override { return screen_.ReadTokens(); }
   int GoldMarkerCount() override { return screen_.GoldMarkerCount(); }
+  ClickCover CoverOf(const ActionList& actions) override { return screen_.CoverOf(actions); }
+  ClickCover WindowCover() override { return screen_.WindowCover(); }
+  bool RestoreMinimisedGame() override { return screen_.RestoreMinimisedGame(); }
 
  private:
   GameScreen& screen_;

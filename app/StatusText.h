@@ -20,6 +20,14 @@ std::string SearchStatusText(bool zoomResetPending);
 
 inline constexpr const char* kGameNotFoundText = "Game Not Found";
 
+// While AutoPlay runs but cannot click, in place of "Playing...": another
+// window lies over the game; the main window lies over it and no side of
+// the game leaves room to step aside; the window manager did not move the
+// main window out of the way.
+inline constexpr const char* kGameCoveredText = "Game covered";
+inline constexpr const char* kNoRoomText = "No room beside game";
+inline constexpr const char* kMoveRefusedText = "Window cannot move";
+
 // The elapsed-time pane: "%H:%M:%S" of a span in whole seconds, hours
 // counted within the day as the date-time span type does; negative spans
 // (the wall clock set back) show as 00:00:00.

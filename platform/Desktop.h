@@ -90,6 +90,17 @@ class Desktop {
   // Whether the user has swapped the primary and secondary buttons.
   virtual bool ButtonsSwapped() = 0;
 
+  // ---- Placing this program's own windows ----
+  // The part of the screen that ordinary windows may use: the screen less
+  // the panels and docks the window manager reserves. The whole screen
+  // when nothing is known of them.
+  virtual Rect WorkArea() = 0;
+  // Asks for a top-level window's outer top-left corner (frame included)
+  // to go to `topLeft`. A window manager may move it later, elsewhere, or
+  // not at all, so a caller that cares reads WindowRect afterwards. False
+  // only when the request could not be sent.
+  virtual bool RequestMove(WindowId w, Point topLeft) = 0;
+
   // True once the connection to the display is gone for good (the server
   // ended or dropped this client); every other call then fails as a value.
   // A program should end rather than go on watching a desktop it cannot

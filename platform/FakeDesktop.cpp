@@ -289,8 +289,22 @@ bool FakeDesktop::SetForegroundWindow(WindowId w) {
   const Node* n = NodeOf(w);
   if (n == nullptr || n->parent != kNoWindow) return false;
   foreground_ = w;
+  // Activating a minimised window restores it, as window managers do.
+  nodes_.at(w).window.minimised = false;
   BringToFront(w);
   return true;
+}
+
+Rect FakeDesktop::WorkArea() {
+  return workArea_.value_or(Rect{0, 0, screenSize_.width, screenSize_.height});
+}
+
+bool FakeDesktop::RequestMove(WindowId w, Point topLeft) {
+  const Node* n = NodeOf(w);
+  if (n == nullptr || n->parent != kNoWindow) return false;
+  ++moveRequests_;
+  if (ignoresMoves_) return true;
+  return MoveWindow(w, topLeft);
 }
 
 bool FakeDesktop::SetTopmost(WindowId w, bool topmost) {

@@ -114,6 +114,12 @@ class FakeDesktop : public Desktop {
   // The physical state of a button, as the user's hand holds it.
   void SetButtonHeld(MouseButton b, bool held);
   void SetButtonsSwapped(bool swapped) { swapped_ = swapped; }
+  // The area WorkArea() reports; the whole screen until set.
+  void SetWorkArea(Rect area) { workArea_ = area; }
+  // A window manager that takes move requests and does nothing with them.
+  void SetIgnoresMoveRequests(bool ignores) { ignoresMoves_ = ignores; }
+  // How many move requests arrived, honoured or not.
+  int MoveRequests() const { return moveRequests_; }
 
   // ---- Time -----------------------------------------------------------------
 
@@ -163,6 +169,9 @@ class FakeDesktop : public Desktop {
   void SendKey(int virtualKey, bool release) override;
   bool IsButtonHeld(MouseButton b) override;
   bool ButtonsSwapped() override { return swapped_; }
+  Rect WorkArea() override;
+  // Moves a top-level window as MoveWindow does, unless moves are ignored.
+  bool RequestMove(WindowId w, Point topLeft) override;
   uint32_t TickCount() override { return tick_; }
   void SleepMs(uint32_t ms) override;
 
@@ -199,6 +208,9 @@ class FakeDesktop : public Desktop {
   Point cursor_;
   bool held_[3] = {false, false, false};
   bool swapped_ = false;
+  std::optional<Rect> workArea_;
+  bool ignoresMoves_ = false;
+  int moveRequests_ = 0;
   uint32_t tick_ = 1000;
   uint64_t totalSlept_ = 0;
   std::function<void(uint32_t)> timeHook_;

@@ -29,6 +29,10 @@ struct Rect {
   int32_t Height() const { return bottom - top; }
   bool IsEmpty() const { return right <= left || bottom <= top; }
   bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+  // Both rectangles share at least one pixel.
+  bool Intersects(const Rect& o) const {
+    return !IsEmpty() && !o.IsEmpty() && left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+  }
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 

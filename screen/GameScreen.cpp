@@ -156,7 +156,9 @@ bool GameScreen::Locate() {
   SnapshotWindowRect(rect, WindowSnapshot());
   // Every search below sets its own tolerance; this puts it back on exit.
   ScopedMatchTolerance resting(kRestingMatchTolerance);
-  return LocateInSnapshot(w, h);
+  const bool found = LocateInSnapshot(w, h);
+  if (found) locatedWindow = gameWindow;
+  return found;
 }
 
 bool GameScreen::ResetZoomOrResizePage() {
@@ -408,6 +410,29 @@ bool GameScreen::ClickRegions(const ActionList& actions) {
     ClickInRect(gameWindow, regions[static_cast<size_t>(p)], 0, true, false, 20, 0, 8);
     if (p == kWordFinishedPosition && !singleWord) WaitPumping(600);
   }
+  return true;
+}
+
+ClickCover GameScreen::CoverOf(const ActionList& actions) {
+  if (gameWindow == kNoWindow) return ClickCover{};
+  std::vector<Rect> targets;
+  for (const int32_t p : actions) {
+    if (p >= 0 && p < kRegionCount) targets.push_back(regions[static_cast<size_t>(p)]);
+  }
+  return FindClickCover(gameWindow, targets, std::vector<Rect>(regions.begin(), regions.end()));
+}
+
+ClickCover GameScreen::WindowCover() {
+  if (gameWindow == kNoWindow) return ClickCover{};
+  const std::optional<Rect> r = ActiveDesktop().WindowRect(gameWindow);
+  if (!r) return ClickCover{};
+  return FindClickCover(gameWindow, {Rect{0, 0, r->Width(), r->Height()}});
+}
+
+bool GameScreen::RestoreMinimisedGame() {
+  Desktop& d = ActiveDesktop();
+  if (locatedWindow == kNoWindow || !d.IsWindow(locatedWindow) || !d.IsMinimised(locatedWindow)) return false;
+  d.SetForegroundWindow(locatedWindow);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/ui/CBaseTemplateDlg.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
@@ -11,10 +12,14 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 
 #include <chrono>
+#include <climits>
 #include <ctime>
+#include <vector>
 
+#include "app/WindowPlacement.h"
 #include "app/ui/AboutDialog.h"
 #include "app/ui/BitmapImage.h"
 #include "app/ui/DictionaryEditorDialog.h"
@@ -26,6 +31,7 @@
 #include "image/ResourceBitmap.h"
 #include "platform/CRand.h"
 #include "platform/ProgramFolder.h"
+#include "screen/WindowDiscovery.h"
 #include "support/Support.h"
 
 namespace vz {
@@ -47,6 +53,11 @@ QIcon IconFromResource(int id, int size = 0) {
 }
 
 void MoveBy(QWidget* w, int dy) { w->move(w->x(), w->y() + dy); }
+
+// Room for the window manager's frame around a window not yet shown, whose
+// frame is not known yet: a title bar above, thin borders elsewhere.
+constexpr int kFrameSide = 4;
+constexpr int kFrameTop = 30;
 
 }  // namespace
 
@@ -76,6 +87,15 @@ CBaseTemplateDlg::CBaseTemplateDlg(DialogOptions options, QWidget* parent)
     b->setFocusPolicy(Qt::NoFocus);
     b->setFixedHeight(22);
   }
+
+  // The AutoPlay button gets a window of its own, so the desktop can say
+  // when the pointer is over it; its parent and siblings stay plain widgets.
+  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+  AutoPlayButton()->setAttribute(Qt::WA_DontCreateNativeAncestors);
+  AutoPlayButton()->setAttribute(Qt::WA_NativeWindow);
+  placementSave_ = new QTimer(this);
+  placementSave_->setSingleShot(true);
+  connect(placementSave_, &QTimer::timeout, this, &CBaseTemplateDlg::SavePlacement);
 
   connect(AutoPlayButton(), &QAbstractButton::clicked, this, [this] { cycle_->ToggleAutoPlay(); });
   connect(ShowHintButton(), &QAbstractButton::clicked, this, [this] { cycle_->ShowHint(); });
@@ -152,6 +172,7 @@ void CBaseTemplateDlg::InitDialog() {
     dpiSum = static_cast<int>(screen->logicalDotsPerInchX() + screen->logicalDotsPerInchY());
   }
   ApplyDpiScaling(dpiSum);
+  PlaceAtStart();
 
   cycle_->Start();
 }
@@ -285,9 +306,60 @@ void CBaseTemplateDlg::ShowState(const ScreenState& state) { display_->ShowState
 
 void CBaseTemplateDlg::ShowActions(const ActionList& actions) { display_->ShowActions(actions); }
 
-bool CBaseTemplateDlg::IsOverAutoPlayButton(Point screen) {
-  const QPoint local = AutoPlayButton()->mapFromGlobal(QPoint(screen.x, screen.y));
-  return AutoPlayButton()->isVisible() && AutoPlayButton()->rect().contains(local);
+WindowId CBaseTemplateDlg::AutoPlayButtonWindow() {
+  return AutoPlayButton()->isVisible() ? static_cast<WindowId>(AutoPlayButton()->winId()) : kNoWindow;
+}
+
+WindowId CBaseTemplateDlg::MainWindow() { return static_cast<WindowId>(winId()); }
+
+// ---- Placement ------------------------------------------------------------------------
+
+void CBaseTemplateDlg::PlaceAtStart() {
+  Desktop& desktop = ActiveDesktop();
+  const Rect area = desktop.WorkArea();
+  const Size outer{width() + 2 * kFrameSide, height() + kFrameTop + kFrameSide};
+  const int left = config_.GetInt(kPlacementSection, kPlacementLeft, INT_MIN);
+  const int top = config_.GetInt(kPlacementSection, kPlacementTop, INT_MIN);
+  Point at;
+  if (left != INT_MIN && top != INT_MIN) {
+    at = KeepInside(Point{left, top}, outer, area);
+  } else {
+    // The window the game would be looked for in first.
+    std::optional<Rect> game;
+    std::vector<WindowId> candidates;
+    EnumerateCandidateWindows(candidates);
+    for (WindowId w : candidates) {
+      if (desktop.IsOwnWindow(w)) continue;
+      game = desktop.WindowRect(w);
+      break;
+    }
+    at = FirstPlacement(outer, game, area);
+  }
+  startPlace_ = QPoint(at.x, at.y);
+  move(*startPlace_);
+}
+
+void CBaseTemplateDlg::showEvent(QShowEvent* event) {
+  // Sizing the window after move() makes Qt place the client area, not the
+  // frame, at the point; asked again just before the window maps, the
+  // window manager puts the frame's corner there.
+  if (startPlace_ && windowHandle()) windowHandle()->setFramePosition(*startPlace_);
+  startPlace_.reset();
+  CSkinDialog::showEvent(event);
+}
+
+void CBaseTemplateDlg::moveEvent(QMoveEvent* event) {
+  CSkinDialog::moveEvent(event);
+  if (!isVisible() || isMinimized()) return;
+  placed_ = pos();
+  placementSave_->start(kPlacementSaveMs);
+}
+
+void CBaseTemplateDlg::SavePlacement() {
+  if (!placed_) return;
+  // A failed write loses only the place of the next start.
+  config_.WriteInt(kPlacementSection, kPlacementLeft, placed_->x());
+  config_.WriteInt(kPlacementSection, kPlacementTop, placed_->y());
 }
 
 void CBaseTemplateDlg::RequestExit() {
@@ -481,6 +553,8 @@ void CBaseTemplateDlg::changeEvent(QEvent* event) {
 
 void CBaseTemplateDlg::RestoreFromTray() {
   tray_->hide();
+  // Shown again where the user had it, not where it first opened.
+  if (placed_) move(*placed_);
   showNormal();
   raise();
   activateWindow();
@@ -498,6 +572,10 @@ void CBaseTemplateDlg::closeEvent(QCloseEvent* event) {
 
 void CBaseTemplateDlg::done(int result) {
   tray_->hide();
+  if (placementSave_->isActive()) {
+    placementSave_->stop();
+    SavePlacement();
+  }
   KillTimer(kTimerMinimiseToTray);
   CSkinDialog::done(result);
 }

@@ -62,6 +62,12 @@ class CBaseTemplateDlg : public CSkinDialog, public CycleHost {
   static constexpr int kSkinId = 156;
   static constexpr int kTrayIconId = 1;
   static constexpr int kMinimiseToTrayMs = 100;
+  // The window's place (the frame's top-left corner on the screen) is kept
+  // in a settings section of its own, written a moment after a move ends.
+  static constexpr const char* kPlacementSection = "PLACEMENT";
+  static constexpr const char* kPlacementLeft = "Left:";
+  static constexpr const char* kPlacementTop = "Top:";
+  static constexpr int kPlacementSaveMs = 400;
 
   explicit CBaseTemplateDlg(DialogOptions options = {}, QWidget* parent = nullptr);
   ~CBaseTemplateDlg() override;
@@ -74,7 +80,8 @@ class CBaseTemplateDlg : public CSkinDialog, public CycleHost {
   void UpdateAutoPlayButton(bool playing) override;
   void ShowState(const ScreenState& state) override;
   void ShowActions(const ActionList& actions) override;
-  bool IsOverAutoPlayButton(Point screen) override;
+  WindowId AutoPlayButtonWindow() override;
+  WindowId MainWindow() override;
   void RequestExit() override;
 
   // A fired timer, by number.
@@ -125,6 +132,8 @@ class CBaseTemplateDlg : public CSkinDialog, public CycleHost {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -136,6 +145,10 @@ class CBaseTemplateDlg : public CSkinDialog, public CycleHost {
   // Writes one order key; a failure shows kOrderSaveError in the status line.
   void WriteFlag(const char* key, bool value);
   void StopFinderCalls();
+  // Where the window opens: where the user last had it, else beside the
+  // game, else at the right edge of the work area.
+  void PlaceAtStart();
+  void SavePlacement();
 
   DialogOptions options_;
   Settings& settings_;
@@ -156,6 +169,11 @@ class CBaseTemplateDlg : public CSkinDialog, public CycleHost {
   std::map<int, QTimer*> timers_;
   StartupSound sound_;
   std::function<void(const QUrl&)> openUrl_;
+  // The last place the window was seen at while shown and not minimised.
+  std::optional<QPoint> placed_;
+  // Where the frame's corner goes when the window is first shown.
+  std::optional<QPoint> startPlace_;
+  QTimer* placementSave_ = nullptr;
 };
 
 }  // namespace vz

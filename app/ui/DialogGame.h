@@ -34,6 +34,11 @@ class DialogGame : public CycleGame {
   int ReadScore() override { return screen_ ? screen_->ReadScore() : 0; }
   int ReadTokens() override { return screen_ ? screen_->ReadTokens() : 0; }
   int GoldMarkerCount() override { return screen_ ? screen_->GoldMarkerCount() : 0; }
+  ClickCover CoverOf(const ActionList& actions) override {
+    return screen_ ? screen_->CoverOf(actions) : ClickCover{};
+  }
+  ClickCover WindowCover() override { return screen_ ? screen_->WindowCover() : ClickCover{}; }
+  bool RestoreMinimisedGame() override { return screen_ && screen_->RestoreMinimisedGame(); }
 
  private:
   std::unique_ptr<GameScreen> screen_;

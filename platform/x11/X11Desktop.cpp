@@ -779,4 +779,58 @@ void X11Desktop::SleepMs(uint32_t ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// ---- Placing our own windows ----------------------------------------------------
+
+namespace {
+
+// Atoms only this section needs; XCB_ATOM_NONE when the server has none by
+// that name (no window manager ever set it).
+xcb_atom_t ExistingAtom(xcb_connection_t* c, const char* name) {
+  XcbPtr<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+  return r ? r->atom : XCB_ATOM_NONE;
+}
+
+constexpr uint32_t kGravityNorthWest = 1;
+constexpr uint32_t kMoveResizeX = 1u << 8;
+constexpr uint32_t kMoveResizeY = 1u << 9;
+
+}  // namespace
+
+Rect X11Desktop::WorkArea() {
+  const Size size = s_->RootSize();
+  const Rect screen{0, 0, size.width, size.height};
+  if (!s_->WindowManagerRunning()) return screen;
+  auto p = s_->GetProperty(s_->root, ExistingAtom(s_->c(), "_NET_WORKAREA"), XCB_ATOM_CARDINAL);
+  if (!p || !p->Exists()) return screen;
+  const std::vector<uint32_t> v = p->Values32();  // x, y, width, height per desktop
+  uint32_t desktop = s_->Cardinal(s_->root, ExistingAtom(s_->c(), "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL)
+                         .value_or(0);
+  if (static_cast<size_t>(desktop) * 4 + 4 > v.size()) desktop = 0;
+  if (v.size() < 4) return screen;
+  const size_t i = static_cast<size_t>(desktop) * 4;
+  const Rect area{static_cast<int32_t>(v[i]), static_cast<int32_t>(v[i + 1]),
+                  static_cast<int32_t>(v[i] + v[i + 2]), static_cast<int32_t>(v[i + 1] + v[i + 3])};
+  return area.IsEmpty() ? screen : area;
+}
+
+bool X11Desktop::RequestMove(WindowId w, Point topLeft) {
+  if (!x11::IsRealWindow(w) || !IsWindow(w)) return false;
+  const xcb_window_t x = x11::XidOf(w);
+  if (s_->WindowManagerRunning()) {
+    const xcb_atom_t moveResize = ExistingAtom(s_->c(), "_NET_MOVERESIZE_WINDOW");
+    if (moveResize != XCB_ATOM_NONE) {
+      return s_->SendRootMessage(x, moveResize,
+                                 {kGravityNorthWest | kMoveResizeX | kMoveResizeY | (kSourcePager << 12),
+                                  static_cast<uint32_t>(topLeft.x), static_cast<uint32_t>(topLeft.y), 0, 0});
+    }
+  }
+  // Without a manager the window itself is the outer rectangle; a manager
+  // without the message reads a configure request with the client's gravity.
+  const uint32_t values[] = {static_cast<uint32_t>(topLeft.x), static_cast<uint32_t>(topLeft.y)};
+  XcbPtr<xcb_generic_error_t> error(xcb_request_check(
+      s_->c(), xcb_configure_window_checked(s_->c(), x, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values)));
+  return !error;
+}
+
 }  // namespace vz

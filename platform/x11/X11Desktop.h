@@ -75,6 +75,13 @@ class X11Desktop : public Desktop {
   void SendKey(int virtualKey, bool release) override;
   bool IsButtonHeld(MouseButton b) override;
   bool ButtonsSwapped() override;
+
+  // Placement: the work area from _NET_WORKAREA of the current desktop;
+  // moves through _NET_MOVERESIZE_WINDOW with north-west gravity, so the
+  // frame's corner lands on the point, or a plain configure without a
+  // window manager.
+  Rect WorkArea() override;
+  bool RequestMove(WindowId w, Point topLeft) override;
   // xcb_connection_has_error: set by the first request or read that found
   // the server gone.
   bool ConnectionLost() override;

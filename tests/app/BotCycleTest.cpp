@@ -143,11 +143,13 @@ TEST_F(BotCycleTest, RepeatedStepsOnOneResultsScreenCountOneGame) {
   EXPECT_EQ(cycle->Statistics().gamesPlayed(), 2);
 }
 
+enum class HoldAt { kBareDesktop, kAutoPlayButton, kAutoPlayButtonsPlaceUnderAnotherWindow };
+
 struct HoldRow {
   std::string name;
   friend void PrintTo(const HoldRow& row, std::ostream* os) { *os << row.name; }
   Point moveAfter2s;  // cursor offset applied 2 s into the hold
-  bool onButton;
+  HoldAt at;
   bool playingAt2400;  // ms after the move (or after 2 s without one)
   bool playingAt4000;
 };
@@ -155,10 +157,17 @@ using MouseHoldTest = CycleTableTest<HoldRow>;
 
 TEST_P(MouseHoldTest, HoldingStillStopsAutoPlayExceptOnTheAutoPlayButton) {
   const HoldRow& row = GetParam();
+  AddMainWindow({1150, 100, 1380, 460});
   MakePlaying();
   host.RunFor(3000);
-  const Point at = desktop.CursorPos();
-  if (row.onButton) host.autoPlayButton = Rect{at.x - 5, at.y - 5, at.x + 5, at.y + 5};
+  Point at{1500, 900};
+  if (row.at != HoldAt::kBareDesktop) at = AutoPlayButtonCentre();
+  if (row.at == HoldAt::kAutoPlayButtonsPlaceUnderAnotherWindow) {
+    FakeWindow over = BrowserWindow({1200, 300, 1500, 500}, "Notes", "Notes");
+    over.topmost = true;
+    desktop.AddWindow(std::move(over));
+  }
+  desktop.SetCursorPos(at);
   desktop.SetButtonHeld(MouseButton::kLeft, true);
   host.RunFor(2000);
   EXPECT_TRUE(cycle->playing());
@@ -169,12 +178,16 @@ TEST_P(MouseHoldTest, HoldingStillStopsAutoPlayExceptOnTheAutoPlayButton) {
   EXPECT_EQ(cycle->playing(), row.playingAt4000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Holds, MouseHoldTest,
-                         ::testing::Values(HoldRow{"Still", {0, 0}, false, false, false},
-                                           HoldRow{"MovedTwentyPixelsRestartsTheWait", {12, 16}, false, true, false},
-                                           HoldRow{"MovedExactlyFifteenPixelsIsStill", {9, 12}, false, false, false},
-                                           HoldRow{"OnTheAutoPlayButton", {0, 0}, true, true, true}),
-                         RowName<HoldRow>);
+INSTANTIATE_TEST_SUITE_P(
+    Holds, MouseHoldTest,
+    ::testing::Values(HoldRow{"Still", {0, 0}, HoldAt::kBareDesktop, false, false},
+                      HoldRow{"MovedTwentyPixelsRestartsTheWait", {12, 16}, HoldAt::kBareDesktop, true, false},
+                      HoldRow{"MovedExactlyFifteenPixelsIsStill", {9, 12}, HoldAt::kBareDesktop, false, false},
+                      HoldRow{"OnTheAutoPlayButton", {0, 0}, HoldAt::kAutoPlayButton, true, true},
+                      // What counts is the window under the pointer, not where the button lies.
+                      HoldRow{"WhereTheButtonLiesUnderAnotherWindow", {0, 0},
+                              HoldAt::kAutoPlayButtonsPlaceUnderAnotherWindow, false, false}),
+    RowName<HoldRow>);
 
 struct GraceRow {
   std::string name;
@@ -186,10 +199,11 @@ using KeepInFrontTest = CycleTableTest<GraceRow>;
 TEST_P(KeepInFrontTest, GameLeftBehindComesBackAfterItsGraceUnlessTheUserHoldsTheButton) {
   const bool held = GetParam().userHoldsButton;
   const WindowId other = desktop.AddWindow(BrowserWindow({0, 0, 400, 300}, "Other", "Other"));
+  AddMainWindow({1150, 100, 1380, 460});
   MakePlaying();
   host.RunFor(3000);
   // A hold on the AutoPlay button does not stop play.
-  host.autoPlayButton = Rect{0, 0, 1920, 1080};
+  desktop.SetCursorPos(AutoPlayButtonCentre());
   desktop.SetButtonHeld(MouseButton::kLeft, held);
   desktop.SetForegroundWindow(other);
 

@@ -65,7 +65,8 @@ class FakeCycleHost : public CycleHost {
   void UpdateAutoPlayButton(bool playing) override { buttonPlaying.push_back(playing); }
   void ShowState(const ScreenState& state) override { shownStates.push_back(state); }
   void ShowActions(const ActionList& actions) override { shownActions.push_back(actions); }
-  bool IsOverAutoPlayButton(Point screen) override { return autoPlayButton.Contains(screen); }
+  WindowId AutoPlayButtonWindow() override { return autoPlayButtonWindow; }
+  WindowId MainWindow() override { return mainWindow; }
   void RequestExit() override { ++exitRequests; }
 
   // Milliseconds since the host was made, on the desktop's clock.
@@ -110,7 +111,8 @@ class FakeCycleHost : public CycleHost {
   std::vector<bool> buttonPlaying;
   std::vector<ScreenState> shownStates;
   std::vector<ActionList> shownActions;
-  Rect autoPlayButton{0, 0, 0, 0};
+  WindowId autoPlayButtonWindow = kNoWindow;
+  WindowId mainWindow = kNoWindow;
   int exitRequests = 0;
 
  private:
@@ -215,15 +217,16 @@ class SimulatedGame : public CycleGame {
   }
 
   // ---- CycleGame ---------------------------------------------------------------
-  bool IsLocated() override { return located && desktop_.IsWindow(window); }
-  bool HasGameWindow() override { return desktop_.IsWindow(window); }
+  bool IsLocated() override { return located && HasGameWindow(); }
+  // A minimised window is no candidate for the game, as on the desktop.
+  bool HasGameWindow() override { return desktop_.IsWindow(window) && !desktop_.IsMinimised(window); }
   bool IsGameForeground() override { return IsLocated() && desktop_.ForegroundWindow() == window; }
   void BringGameToFront() override {
     ++broughtToFront;
     desktop_.SetForegroundWindow(window);
   }
   bool Locate() override {
-    located = locatable && desktop_.IsWindow(window);
+    located = locatable && HasGameWindow();
     if (located && tiles.empty() && !results) StartRound();
     return located;
   }
@@ -256,8 +259,26 @@ class SimulatedGame : public CycleGame {
   int ReadScore() override { return scoreOverride ? scoreOverride : (results ? score : 0); }
   int ReadTokens() override { return results ? tokensPerGame : 0; }
   int GoldMarkerCount() override { return 0; }
+  ClickCover CoverOf(const ActionList& actions) override {
+    std::vector<Rect> regions;
+    for (int p : actions) regions.push_back(RegionOf(p));
+    std::vector<Rect> elements;
+    for (int p = 0; p < kScreenStateLength; ++p) elements.push_back(RegionOf(p));
+    return FindClickCover(window, regions, elements);
+  }
+  ClickCover WindowCover() override {
+    const Rect r = desktop_.WindowRect(window).value_or(Rect{});
+    return FindClickCover(window, {Rect{0, 0, r.Width(), r.Height()}});
+  }
+  bool RestoreMinimisedGame() override {
+    if (!desktop_.IsWindow(window) || !desktop_.IsMinimised(window)) return false;
+    ++restored;
+    desktop_.SetForegroundWindow(window);
+    return true;
+  }
 
   int broughtToFront = 0;
+  int restored = 0;
 
  private:
   void Press(Point windowPoint) {
@@ -357,6 +378,29 @@ class CycleFixture : public FakeDesktopFixture {
     cycle->Start();
     return *cycle;
   }
+  // This program's main window, with the AutoPlay button as a child window
+  // of its own, kept on top like the real one; the host names both.
+  WindowId AddMainWindow(Rect rect, Rect button = {118, 235, 219, 266}) {
+    FakeWindow w;
+    w.title = "Vexle Zindy 8.9 - Tulo version";
+    w.className = "vexle-zindy";
+    w.rect = rect;
+    w.own = true;
+    w.topmost = true;
+    host.mainWindow = desktop.AddWindow(std::move(w));
+    FakeWindow b;
+    b.className = "AutoPlay";
+    b.rect = button;
+    b.own = true;
+    host.autoPlayButtonWindow = desktop.AddChild(host.mainWindow, std::move(b));
+    return host.mainWindow;
+  }
+  // The screen point in the middle of the AutoPlay button.
+  Point AutoPlayButtonCentre() {
+    const Rect r = desktop.WindowRect(host.autoPlayButtonWindow).value_or(Rect{});
+    return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+
   // Starts the cycle, lets the watch locate the game and switches AutoPlay on.
   BotCycle& MakePlaying(RunOptions options = {}) {
     BotCycle& c = Make(options);

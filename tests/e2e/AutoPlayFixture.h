@@ -91,9 +91,8 @@ class AutoPlayTest : public ::testing::Test {
     for (std::string& e : SanitizerLogEnvironment(sanitizerLog_)) env.push_back(std::move(e));
     program_ = ChildProcess::Start(argv, env, programLog_);
     ASSERT_TRUE(program_);
-    // Beside the game, as a user places it: wherever the window manager puts
-    // it, it may cover a tile, and the program is always on top.
-    ASSERT_TRUE(Run({"xdotool", "search", "--sync", "--name", "^Vexle Zindy", "windowmove", "%@", "1100", "40"}));
+    // No placement of the test's own: the program opens where it decides
+    // (beside the game) and steps aside by itself when it covers it.
   }
 
   // A program that ended by itself ended well, and a sanitizer build found

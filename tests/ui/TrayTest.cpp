@@ -45,7 +45,8 @@ class TrayTest : public ::testing::Test {
       ASSERT_TRUE(trayer_);
       ASSERT_TRUE(WaitUntil([&] { return Find([](const XWindow& w) { return w.instance == "trayer"; }).has_value(); }));
     }
-    const auto folder = server_->Folder() / "program";
+    folder_ = server_->Folder() / "program";
+    const std::filesystem::path& folder = folder_;
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(std::filesystem::path(VZ_BIN_DIR) / "vexle-zindy", folder / "vexle-zindy");
     WriteFile(folder / "Karvo.ini", std::string("[GENERAL]\nMinimizeToTray:=") +
@@ -152,6 +153,7 @@ class TrayTest : public ::testing::Test {
   std::unique_ptr<ChildProcess> trayer_;
   std::unique_ptr<ChildProcess> program_;
   std::filesystem::path log_;
+  std::filesystem::path folder_;
 };
 
 TEST_F(TrayTest, MinimisingGoesToTheTrayOnlyWithTheSettingAndATray) {
@@ -176,9 +178,21 @@ TEST_F(TrayTest, MinimisingGoesToTheTrayOnlyWithTheSettingAndATray) {
   }
 }
 
-TEST_F(TrayTest, MinimiseHidesToTheTrayAndDoubleClickBringsItBack) {
+TEST_F(TrayTest, MinimiseHidesToTheTrayAndDoubleClickBringsItBackWhereTheUserPutIt) {
   Start(true, true);
   const xcb_window_t main = MainWindow()->id;
+  // Dragged by its title bar somewhere other than where it opened.
+  const XWindow opened = *MainWindow();
+  const int grabX = opened.x + opened.width / 2;
+  const int grabY = opened.y - 8;
+  Xdotool({"mousemove", std::to_string(grabX), std::to_string(grabY), "mousedown", "1", "mousemove",
+           std::to_string(grabX - 300), std::to_string(grabY + 150), "sleep", "0.2", "mousemove",
+           std::to_string(grabX - 310), std::to_string(grabY + 160), "mouseup", "1"});
+  ASSERT_TRUE(WaitUntil([&] { return MainWindow()->x != opened.x || MainWindow()->y != opened.y; }));
+  // Written once the window has come to rest.
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(folder_ / "Karvo.ini").find("[PLACEMENT]") != std::string::npos; }))
+      << ReadFile(folder_ / "Karvo.ini");
+  const XWindow placed = *MainWindow();
   Minimise(main);
   ASSERT_TRUE(WaitUntil([&] { return TrayIcon().has_value(); })) << ReadFile(log_);
   EXPECT_FALSE(MainWindow()->viewable);
@@ -190,6 +204,8 @@ TEST_F(TrayTest, MinimiseHidesToTheTrayAndDoubleClickBringsItBack) {
   ASSERT_TRUE(WaitUntil([&] { return MainWindow() && MainWindow()->viewable; }));
   EXPECT_EQ(WmState(main), 1);
   EXPECT_TRUE(WaitUntil([&] { return !TrayIcon().has_value(); }));
+  EXPECT_TRUE(WaitUntil([&] { return MainWindow()->x == placed.x && MainWindow()->y == placed.y; }))
+      << "restored at " << MainWindow()->x << "," << MainWindow()->y << ", put at " << placed.x << "," << placed.y;
 }
 
 TEST_F(TrayTest, ExitFromTheTrayMenuEndsTheProgram) {
