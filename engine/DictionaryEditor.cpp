@@ -7,11 +7,19 @@
 namespace vz {
 namespace {
 
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-  const std::string la = DictionaryEditor::AnsiLower(a);
-  const std::string lb = DictionaryEditor::AnsiLower(b);
-  // Equal words in other cases keep one fixed order.
-  return la != lb ? la < lb : a < b;
+struct LessIgnoringCase {
+  DictionaryEncoding encoding;
+  bool operator()(const std::string& a, const std::string& b) const {
+    const std::string la = LowerWord(a, encoding);
+    const std::string lb = LowerWord(b, encoding);
+    // Equal words in other cases keep one fixed order.
+    return la != lb ? la < lb : a < b;
+  }
+};
+
+bool WordLengthOk(std::string_view word, DictionaryEncoding encoding) {
+  const size_t letters = LetterCount(word, encoding);
+  return letters >= 3 && letters <= 6;
 }
 
 }  // namespace
@@ -25,18 +33,7 @@ DictionaryEditor::DictionaryEditor(DictionaryStore& store, Settings& settings, c
       shownPath_(PathFor(settings.Dictionary)) {}
 
 std::string DictionaryEditor::AnsiLower(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
-      ch = static_cast<char>(c + 0x20);
-    } else if (c == 0x8A || c == 0x8C || c == 0x8E) {
-      ch = static_cast<char>(c + 0x10);
-    } else if (c == 0x9F) {
-      ch = static_cast<char>(0xFF);
-    }
-  }
-  return out;
+  return LowerWord(text, DictionaryEncoding::kCodePage1252);
 }
 
 std::string DictionaryEditor::PathFor(const std::string& setting) const {
@@ -57,7 +54,7 @@ void DictionaryEditor::Select(int index) {
 }
 
 void DictionaryEditor::InsertSorted(std::string word) {
-  const auto at = std::upper_bound(results_.begin(), results_.end(), word, LessIgnoringCase);
+  const auto at = std::upper_bound(results_.begin(), results_.end(), word, LessIgnoringCase{Encoding()});
   const int index = static_cast<int>(at - results_.begin());
   if (selected_ >= index) ++selected_;
   results_.insert(at, std::move(word));
@@ -69,15 +66,17 @@ void DictionaryEditor::TextChanged(std::string_view text) {
 
 void DictionaryEditor::Refresh(std::string_view text) {
   if (text.empty() || Busy() || !store_.dictionaryLoaded.load()) return;
+  lastSearch_ = text;
   results_.clear();
   selected_ = -1;
+  const DictionaryEncoding encoding = Encoding();
   store_.ForEachWord([&](std::string_view word) {
-    if (word.size() < 3 || word.size() > 6) return;
+    if (!WordLengthOk(word, encoding)) return;
     // Only the stored word is lower-cased: a capital in the typed text
     // matches nothing.
-    if (AnsiLower(word).starts_with(text)) results_.emplace_back(word);
+    if (LowerWord(word, encoding).starts_with(text)) results_.emplace_back(word);
   });
-  std::stable_sort(results_.begin(), results_.end(), LessIgnoringCase);
+  std::stable_sort(results_.begin(), results_.end(), LessIgnoringCase{encoding});
   if (results_.size() == 1) selected_ = 0;
 }
 
@@ -87,13 +86,14 @@ void DictionaryEditor::Add(std::string_view typed) {
     return;
   }
   if (!store_.dictionaryLoaded.load()) return;
-  if (typed.size() < 3 || typed.size() > 6) {
+  const DictionaryEncoding encoding = Encoding();
+  if (!WordLengthOk(typed, encoding)) {
     SetStatus(kWrongLength);
     return;
   }
-  const std::string lowered = AnsiLower(typed);
+  const std::string lowered = LowerWord(typed, encoding);
   for (const std::string& result : results_) {
-    if (AnsiLower(result) == lowered) {
+    if (LowerWord(result, encoding) == lowered) {
       SetStatus(kAlreadyStored, typed);
       return;
     }
@@ -130,10 +130,13 @@ void DictionaryEditor::Remove(std::string_view typed) {
     return;
   }
   SetStatus(kRemoved, word);
-  // Refresh does nothing for an empty word box; the word must go anyway.
-  results_.erase(results_.begin() + selected_);
+  // Every stored copy is gone, so every listed copy goes too; then the
+  // results are those of the store for the search (an empty word box
+  // searches nothing, so the last search is taken).
+  std::erase(results_, word);
   selected_ = -1;
-  Refresh(typed);
+  const std::string search = typed.empty() ? lastSearch_ : std::string(typed);
+  Refresh(search);
 }
 
 bool DictionaryEditor::ChooseFile(const std::optional<std::string>& chosen) {
@@ -154,6 +157,7 @@ bool DictionaryEditor::ChooseFile(const std::optional<std::string>& chosen) {
   shownPath_ = PathFor(*chosen);
   if (shownPath_ != remembered) store_.UnloadDictionary();
   results_.clear();
+  lastSearch_.clear();
   selected_ = -1;
   SetStatus(kReady);
   return true;

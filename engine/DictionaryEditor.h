@@ -19,7 +19,8 @@ namespace vz {
 // file at once; the window only shows Results(), Selected(), Status() and
 // ShownPath() after each call.
 //
-// Words are single-byte (code page 1252) text, as the store holds them.
+// Words are text in the store's encoding (Encoding()), as the store holds
+// them; lengths count letters and lower-casing follows that encoding.
 //
 // Ownership: borrows the store and the settings, which must outlive it.
 // Threads: UI thread only. The store is shared with the engine's finder
@@ -63,7 +64,8 @@ class DictionaryEditor {
   // Adds `typed` exactly as typed. After a successful add the store is
   // unloaded, so nothing works until the engine has reloaded the file.
   void Add(std::string_view typed);
-  // Removes the selected result (every stored copy of it) and saves. When
+  // Removes the selected result (every stored copy of it) and saves, then
+  // lists the store's words for `typed` (or the last search). When
   // the save fails the store is unloaded, so memory again matches the file
   // the engine reloads, and the status says the word was not removed.
   void Remove(std::string_view typed);
@@ -85,6 +87,9 @@ class DictionaryEditor {
   // value as it stands, otherwise the program's folder joined with it.
   const std::string& ShownPath() const { return shownPath_; }
 
+  // How words (typed, listed, in the status) are spelled: the store's.
+  DictionaryEncoding Encoding() const { return store_.Encoding(); }
+
   // Code page 1252 lower case, as the platform's ANSI lower-casing does it.
   static std::string AnsiLower(std::string_view text);
 
@@ -100,6 +105,7 @@ class DictionaryEditor {
   std::function<bool()> finderBusy_;
   bool searchEnabled_ = false;
   std::vector<std::string> results_;
+  std::string lastSearch_;  // the text of the last search that ran
   int selected_ = -1;
   std::string status_ = kReady;
   std::string shownPath_;

@@ -8,7 +8,6 @@
 #include <limits>
 #include <new>
 
-#include "engine/AnsiLetters.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/ProgramFolder.h"
 
@@ -72,15 +71,10 @@ bool DictionaryStore::LoadDictionary() {
   }
   buffer[got] = 0;
 
-  // Line ends and every other non-letter become word separators. A mask
-  // table keeps the loop free of branches over large files.
-  static const std::array<unsigned char, 256> keep = [] {
-    std::array<unsigned char, 256> m{};
-    for (int c = 0; c < 256; ++c) m[c] = IsAnsiLetter(static_cast<unsigned char>(c)) ? 0xFF : 0x00;
-    return m;
-  }();
+  // Line ends and every other non-letter become word separators.
   unsigned char* bytes = reinterpret_cast<unsigned char*>(buffer.get());
-  for (size_t i = 0; i < got; ++i) bytes[i] &= keep[bytes[i]];
+  const DictionaryEncoding encoding = DetectDictionaryEncoding(std::string_view(buffer.get(), got));
+  ZeroNonLetters(bytes, got, encoding);
 
   std::vector<WordRun> words;
   for (size_t i = 0; i < got;) {
@@ -96,6 +90,7 @@ bool DictionaryStore::LoadDictionary() {
   buffer_ = std::move(buffer);
   size_ = static_cast<uint32_t>(got);
   words_ = std::move(words);
+  encoding_.store(encoding);
   dictionaryLoaded = true;
   return true;
 }
@@ -118,7 +113,8 @@ bool DictionaryStore::SaveDictionary(std::string_view extraWord) {
 }
 
 bool DictionaryStore::RemoveWord(std::string_view word) {
-  if (!buffer_ || word.size() < 3 || word.size() > 6) return false;
+  const size_t letters = LetterCount(word, encoding_.load());
+  if (!buffer_ || letters < 3 || letters > 6) return false;
   bool removed = false;
   char* const base = buffer_.get();
   for (WordRun& run : words_) {

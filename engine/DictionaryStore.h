@@ -9,12 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/DictionaryText.h"
 #include "platform/Settings.h"
 
 namespace vz {
 
 // The dictionary in memory: the file's bytes with every non-letter byte
 // turned into 0, plus a terminating 0. Words are the runs between zeros.
+// Letters are those of the file's encoding (see DictionaryText.h), so the
+// words keep their bytes and a save writes them back unchanged.
 //
 // Threads: LoadDictionary and ForEachWord run on the engine's finder thread,
 // everything else on the UI thread; the engine guarantees they never overlap
@@ -39,7 +42,7 @@ class DictionaryStore {
   // file intact) otherwise, or when no dictionary is loaded.
   bool SaveDictionary(std::string_view extraWord);
   // Zeroes every stored word of 3 to 6 letters equal to `word` (case
-  // sensitive) in memory; true if any was removed.
+  // sensitive, in the store's encoding) in memory; true if any was removed.
   bool RemoveWord(std::string_view word);
   // Frees the buffer and clears dictionaryLoaded; safe to repeat.
   void UnloadDictionary();
@@ -54,6 +57,10 @@ class DictionaryStore {
       if (run.length != 0) visit(std::string_view(base + run.offset, run.length));
     }
   }
+
+  // The encoding of the file last loaded; code page 1252 before any load.
+  // Kept after an unload, so words typed meanwhile still convert alike.
+  DictionaryEncoding Encoding() const { return encoding_.load(); }
 
   std::atomic<bool> dictionaryLoaded{false};
   std::atomic<bool> dictionaryMissing{false};
@@ -72,6 +79,7 @@ class DictionaryStore {
   std::unique_ptr<char[]> buffer_;
   uint32_t size_ = 0;
   std::vector<WordRun> words_;
+  std::atomic<DictionaryEncoding> encoding_{DictionaryEncoding::kCodePage1252};
 };
 
 }  // namespace vz

@@ -60,6 +60,7 @@ ActionList Engine::Decide(const ScreenState& reading) {
   lastError_.clear();
 
   const bool busy = finderBusy.load(std::memory_order_acquire);
+  if (!busy && reorderPending_) ApplyListOrder();
   if (!busy) {
     stepDone.store(false);
     screenState_ = reading;
@@ -109,6 +110,9 @@ ActionList Engine::Decide(const ScreenState& reading) {
 
 ActionList Engine::PlayingStep(const ScreenState& reading) {
   const int n = list_.Count();
+  // Only a reading without the word-finished element ends the last word's
+  // advance: a reading taken before the game has redrawn after a submit
+  // may still show it, with used tiles, and must not advance again.
   if (!HasFlag(screenState_, kWordFinishedPosition)) advanceLatched.store(false);
   if (CountDots(letters_) == kTileCount) stepDone.store(true);
 
@@ -130,10 +134,6 @@ ActionList Engine::PlayingStep(const ScreenState& reading) {
     if (typed < currentWord_.size()) {
       const std::string_view rest = std::string_view(currentWord_).substr(typed);
       if (CanSpell(letters_, rest)) {
-        // A game that keeps its word-finished element on screen between
-        // words never shows a reading without it; typing a letter of this
-        // word is what ends the last word's advance.
-        advanceLatched.store(false);
         return {static_cast<int32_t>(letters_.find(currentWord_[typed]))};
       }
     }
@@ -245,6 +245,25 @@ void Engine::ShuffleWordList() {
   ShuffleItems(after);
   WriteBack(before, after);
   list_.Select(-1);
+}
+
+void Engine::ApplyListOrder() {
+  reorderPending_ = finderBusy.load(std::memory_order_acquire);
+  if (reorderPending_) return;
+  if (settings_->AlphaList) {
+    SortWordList(true, false);
+  } else if (settings_->LenList) {
+    // Equal lengths end up a to z whatever the alphabetical direction.
+    const int selected = list_.Selected();
+    const std::vector<std::string> before = Snapshot(list_);
+    std::vector<std::string> after = before;
+    SortItems(after, false, true, settings_->A_Ascend, settings_->L_Ascend);
+    SortItems(after, true, true, false, settings_->L_Ascend);
+    WriteBack(before, after);
+    list_.Select(selected);
+  } else if (settings_->RandList) {
+    ShuffleWordList();
+  }
 }
 
 }  // namespace vz

@@ -53,6 +53,11 @@ class Engine {
   // next playing step starts at the first word. Call while no finder run is
   // active.
   void ShuffleWordList();
+  // The list-order buttons: reorders the list by the order the settings now
+  // choose (alphabetical; by length, each length a to z; random). While a
+  // finder run fills the list the reorder would mix with its inserts, so
+  // the latest choice is kept and applied by the first Decide after the run.
+  void ApplyListOrder();
 
   // True when every character of `word` can take its own character of
   // `pool` (byte comparison, each pool character used once). An empty word
@@ -86,7 +91,8 @@ class Engine {
   std::atomic<bool> stepDone{false};
   // The selection has wrapped to the first word since the list was built.
   std::atomic<bool> listWrapped{false};
-  // Flag 17 has already advanced the selection.
+  // Flag 17 has already advanced the selection; cleared only by a playing
+  // step whose reading lacks flag 17.
   std::atomic<bool> advanceLatched{false};
 
  private:
@@ -112,6 +118,7 @@ class Engine {
   std::string currentWord_;
   std::string previousWord_;
   bool playedBefore_ = false;
+  bool reorderPending_ = false;
   std::string lastError_;
 
   std::atomic<int> goldMarkerCount_{0};

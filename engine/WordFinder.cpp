@@ -30,8 +30,13 @@ std::optional<std::vector<std::string>> FindWords(const DictionaryStore& store,
       ++tileCounts[slotOf[c]];
     }
   }
+  // Tiles show a to z only: a word with any other letter (an accent, a
+  // letter of another script) is never listed, whatever the tiles read.
+  const auto tileLetter = [](unsigned char c) { return c >= 'a' && c <= 'z'; };
   std::array<uint8_t, 256> wordSlot{};
-  for (int i = 0; i < 256; ++i) wordSlot[i] = lower[i] == '.' ? kDotSlot : slotOf[lower[i]];
+  for (int i = 0; i < 256; ++i) {
+    wordSlot[i] = lower[i] == '.' ? kDotSlot : tileLetter(lower[i]) ? slotOf[lower[i]] : 0;
+  }
 
   ListBuilder builder(order);
   std::string lw;
@@ -63,7 +68,9 @@ std::optional<std::vector<std::string>> FindWords(const DictionaryStore& store,
     }
     lw.resize(len);
     for (size_t k = 0; k < len; ++k) {
-      lw[k] = static_cast<char>(lower[static_cast<unsigned char>(w[k])]);
+      const unsigned char c = lower[static_cast<unsigned char>(w[k])];
+      if (literal && !tileLetter(c)) return;
+      lw[k] = static_cast<char>(c);
     }
     if (literal && !Engine::CanSpell(letters, lw)) return;
     builder.Add(w, lw);

@@ -1,6 +1,7 @@
 #include "engine/WordOrder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 
 #include "engine/CRand.h"
@@ -19,9 +20,17 @@ bool LengthStop(std::string_view item, std::string_view lw, bool lAscend) {
   return item.compare(lw) >= 0;
 }
 
-void SeedFromClock() { CRand::Seed(static_cast<uint32_t>(std::time(nullptr))); }
+std::atomic<OrderClock> orderClock{nullptr};
+
+void SeedFromClock() {
+  const OrderClock clock = orderClock.load();
+  const int64_t seconds = clock != nullptr ? clock() : static_cast<int64_t>(std::time(nullptr));
+  CRand::Seed(static_cast<uint32_t>(seconds));
+}
 
 }  // namespace
+
+void SetOrderClock(OrderClock clock) { orderClock.store(clock); }
 
 int AlphaPosition(const std::vector<std::string>& items, std::string_view lw, bool aAscend) {
   for (size_t i = 0; i < items.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,12 @@ struct ListOrder {
   bool aAscend = false;  // true lists z to a
   bool lAscend = false;  // true lists the longest words first
 };
+
+// The clock the random order is seeded from, in whole seconds since the
+// epoch. Replaceable, so that a test can pin the exact permutation; null
+// (the start) is the system clock. Any thread.
+using OrderClock = int64_t (*)();
+void SetOrderClock(OrderClock clock);
 
 // Insertion index for `lw` by alphabet: the first item that compares >= lw
 // (<= lw when `aAscend`), or -1 to append.

@@ -38,12 +38,6 @@ const std::filesystem::path& ScratchFile() {
   return file;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 std::string_view Take(std::string_view& in, size_t n) {
   n = std::min(n, in.size());
   std::string_view out = in.substr(0, n);
@@ -111,13 +105,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(after.Text() == text, "refused write changed the document");
     return 0;
   }
-  Check(after.Get(section, key) == std::string(Trim(value)), "written value does not read back");
+  // Quotes and blanks included: the writer quotes what reading would change.
+  Check(after.Get(section, key) == std::string(value), "written value does not read back");
   for (size_t i = 0; i < kKeys.size(); ++i) {
     const bool same = SameName(kKeys[i].section, section) && SameName(kKeys[i].key, key);
     if (!same) Check(after.Get(kKeys[i].section, kKeys[i].key) == old[i], "another key changed");
   }
-  Check(vz::ReadProfileString(file, section, key, "\x01") ==
-            std::string(Trim(value)).substr(0, vz::kMaxProfileString),
+  Check(vz::ReadProfileString(file, section, key, "\x01") == std::string(value).substr(0, vz::kMaxProfileString),
         "file does not hold the written value");
   return 0;
 }

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <utility>
+#include <vector>
 
-#include "image/CxIOFile.h"
 #include "image/CxImageBMP.h"
+#include "image/CxMemFile.h"
+#include "platform/AtomicFileWriter.h"
 
 namespace vz {
 
@@ -301,10 +304,20 @@ Bitmap CxImage::ToDibSection() const {
 }
 
 bool CxImage::SaveFile(const std::string& path, uint32_t formatCode) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> fp(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!fp) return false;
-  CxIOFile stream(fp.get());  // does not close: fp does, whatever Encode did
-  return Encode(&stream, formatCode);
+  // Encoded whole first, then written through a temporary file that takes
+  // the name only once it is complete: a full disk or a size limit leaves
+  // no cut-short picture behind, and nothing but that temporary file is
+  // ever removed.
+  CxMemFile stream;
+  if (!Encode(&stream, formatCode)) return false;
+  const std::vector<uint8_t>& bytes = stream.Bytes();
+  std::string reason;
+  if (WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                          &reason)) {
+    return true;
+  }
+  lastError_ = reason;
+  return false;
 }
 
 bool CxImage::Encode(CxFile* stream, uint32_t formatCode) {

@@ -108,8 +108,10 @@ class CxImage {
   // An independent top-down picture of this image; empty without a block.
   Bitmap ToDibSection() const;
 
-  // Writes the image to `path` (format kFormatBmp). False when the file
-  // cannot be opened (no message) or the encoder fails.
+  // Writes the image to `path` (format kFormatBmp) through a temporary file
+  // in the same folder that replaces `path` only when complete (see
+  // AtomicFileWriter). False, with the reason in LastError() and no file
+  // left behind, when the encoder or the write fails.
   bool SaveFile(const std::string& path, uint32_t formatCode);
   // Writes the image to a stream; only kFormatBmp is known.
   bool Encode(CxFile* stream, uint32_t formatCode);

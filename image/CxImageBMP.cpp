@@ -22,10 +22,16 @@ bool CxImageBMP::Encode(CxFile* stream) {
     file[2 + i] = static_cast<uint8_t>(fileSize >> (8 * i));
     file[10 + i] = static_cast<uint8_t>(offBits >> (8 * i));
   }
-  // Write counts are not checked: a short write surfaces as a short file.
-  stream->Write(file, sizeof file, 1);
+  // A short write would leave a picture that reads as damaged or not at all.
+  if (stream->Write(file, sizeof file, 1) != 1) {
+    SetLastError(kShortWrite);
+    return false;
+  }
   StoreHeaderInBlock();
-  stream->Write(Block(), BlockSize(), 1);
+  if (stream->Write(Block(), BlockSize(), 1) != 1) {
+    SetLastError(kShortWrite);
+    return false;
+  }
   return true;
 }
 

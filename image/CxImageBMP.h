@@ -10,6 +10,7 @@ namespace vz {
 class CxImageBMP : public CxImage {
  public:
   static constexpr size_t kFileHeaderBytes = 14;
+  static constexpr const char* kShortWrite = "write failed";
 
   CxImageBMP() : CxImage(kFormatBmp) {}
   ~CxImageBMP() override = default;
@@ -17,8 +18,8 @@ class CxImageBMP : public CxImage {
   // Makes this empty writer share `owner`'s block without copying it.
   void BorrowFrom(CxImage& owner) { CxImage::BorrowFrom(owner); }
 
-  // Writes the file; fails with "null file handler" or "null image!!!".
-  // Short writes are not detected.
+  // Writes the file; fails with "null file handler", "null image!!!" or,
+  // when the stream takes fewer bytes than given, kShortWrite.
   bool Encode(CxFile* stream);
 };
 

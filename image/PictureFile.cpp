@@ -2,7 +2,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
+
+#include "platform/AtomicFileWriter.h"
 
 namespace vz {
 
@@ -38,16 +41,10 @@ bool WritePictureFile(const std::filesystem::path& path, const Bitmap& bitmap, s
   const bool png = path.extension() == ".png" || path.extension() == ".PNG";
   const std::vector<uint8_t> bytes = png ? EncodePng(bitmap) : EncodeBmp(bitmap);
   if (bytes.empty()) return fail("cannot encode picture");
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return fail("cannot create file");
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (out) return true;
-  }
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-  return fail("write failed");
+  std::string reason;
+  const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (WriteFileAtomically(path, content, &reason)) return true;
+  return fail(reason.empty() ? "write failed" : reason);
 }
 
 }  // namespace vz

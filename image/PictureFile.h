@@ -39,9 +39,13 @@ std::vector<uint8_t> EncodeBmp(const Bitmap& bitmap);
 // 8-bit RGB PNG; empty for an empty picture or on an encoder failure.
 std::vector<uint8_t> EncodePng(const Bitmap& bitmap);
 
-// Writes a ".png" path as PNG and any other as BMP. On failure returns
-// false with a message in *error (when given); a partly written file is
-// removed.
+// Writes a ".png" path as PNG and any other as BMP, through a temporary
+// file in the same folder that replaces the target only once it is whole
+// (see AtomicFileWriter): an existing picture is never cut short, a
+// symbolic link is followed and the file it names replaced, and a target
+// that is not a regular file (a folder, a device, a pipe) is refused.
+// On failure returns false with a message in *error (when given) and
+// leaves everything as it was.
 bool WritePictureFile(const std::filesystem::path& path, const Bitmap& bitmap, std::string* error = nullptr);
 
 }  // namespace vz

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
+#include <system_error>
 
 namespace vz {
 namespace {
@@ -43,23 +44,35 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+void AtomicFileWriter::Fail(std::string reason) {
+  if (!failed_) error_ = std::move(reason);
+  failed_ = true;
+}
+
+void AtomicFileWriter::FailWithErrno() { Fail(std::error_code(errno, std::generic_category()).message()); }
+
 AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target_(target) {
   std::error_code ec;
   if (std::filesystem::is_symlink(target_, ec)) {
     target_ = std::filesystem::weakly_canonical(target_, ec);
     if (ec) {
-      failed_ = true;
+      Fail(ec.message());
       return;
     }
   }
   // Keep the old file's permissions; refuse what the user could not write
-  // in place either (a folder, a read-only file).
+  // in place either (a folder, a device, a pipe, a read-only file): renaming
+  // over those would replace them instead of writing into them.
   mode_t mode = 0666;
   bool keepMode = false;
   struct stat st {};
   if (::stat(target_.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) || ::access(target_.c_str(), W_OK) != 0) {
-      failed_ = true;
+    if (!S_ISREG(st.st_mode)) {
+      Fail("not a regular file");
+      return;
+    }
+    if (::access(target_.c_str(), W_OK) != 0) {
+      FailWithErrno();
       return;
     }
     mode = st.st_mode & 07777;
@@ -76,7 +89,7 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target
     }
   }
   if (fd_ < 0) {
-    failed_ = true;
+    FailWithErrno();
     return;
   }
   if (keepMode) ::fchmod(fd_, mode);
@@ -97,7 +110,7 @@ void AtomicFileWriter::Discard() {
 
 bool AtomicFileWriter::Flush() {
   if (!ok()) return false;
-  if (!pending_.empty() && !WriteAll(fd_, pending_.data(), pending_.size())) failed_ = true;
+  if (!pending_.empty() && !WriteAll(fd_, pending_.data(), pending_.size())) FailWithErrno();
   pending_.clear();
   return !failed_;
 }
@@ -107,7 +120,7 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
   if (pending_.size() + bytes.size() > kGatherBytes) {
     if (!Flush()) return false;
     if (bytes.size() >= kGatherBytes) {
-      if (!WriteAll(fd_, bytes.data(), bytes.size())) failed_ = true;
+      if (!WriteAll(fd_, bytes.data(), bytes.size())) FailWithErrno();
       return !failed_;
     }
   }
@@ -116,13 +129,19 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
 }
 
 bool AtomicFileWriter::Commit() {
-  if (!Flush() || ::fsync(fd_) != 0) {
+  if (!Flush()) {
+    Discard();
+    return false;
+  }
+  if (::fsync(fd_) != 0) {
+    FailWithErrno();
     Discard();
     return false;
   }
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 || ::rename(temp_.c_str(), target_.c_str()) != 0) {
+    FailWithErrno();
     Discard();
     return false;
   }
@@ -131,9 +150,11 @@ bool AtomicFileWriter::Commit() {
   return true;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error) {
   AtomicFileWriter writer(target);
-  return writer.Write(bytes) && writer.Commit();
+  if (writer.Write(bytes) && writer.Commit()) return true;
+  if (error != nullptr) *error = writer.Error();
+  return false;
 }
 
 }  // namespace vz

@@ -134,6 +134,18 @@ Location Find(std::string_view text, std::string_view section, std::string_view 
   return loc;
 }
 
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+// A value in matching double or single quotes reads without them, as the
+// platform's profile reads give it (so a hand-written "my sound.wav" works).
+std::string_view Unquote(std::string_view value) {
+  if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front()) {
+    value.remove_prefix(1);
+    value.remove_suffix(1);
+  }
+  return value;
+}
+
 bool HasBreakOrZero(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; }
 
 std::string_view LineBreakOf(std::string_view text) {
@@ -183,7 +195,7 @@ std::optional<std::string> ReadValue(const std::filesystem::path& file, std::str
 std::optional<std::string> ProfileFile::Get(std::string_view section, std::string_view key) const {
   Location loc = Find(text_, section, key);
   if (!loc.found) return std::nullopt;
-  return std::move(loc.value);
+  return std::string(Unquote(loc.value));
 }
 
 bool ProfileFile::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -196,6 +208,13 @@ bool ProfileFile::Set(std::string_view section, std::string_view key, std::strin
     return false;
   }
   if (HasBreakOrZero(value)) return false;
+  // A value that reading would change (blanks at its ends, or quotes of
+  // its own around it) is written in double quotes, which reading removes.
+  std::string quoted;
+  if (!value.empty() && (Trim(value) != value || Unquote(value) != value)) {
+    quoted.append("\"").append(value).append("\"");
+    value = quoted;
+  }
 
   const Location loc = Find(text_, section, key);
   if (loc.found) {

@@ -18,7 +18,8 @@ namespace vz {
 // line when the ']' is missing). A line with an '=' is a key line; a line
 // starting with ';' or '#' is a comment; anything else is kept and ignored.
 // Section and key names compare without regard to ASCII case; the first
-// matching key of the first matching section that has it wins.
+// matching key of the first matching section that has it wins. A value in
+// matching double or single quotes reads without them.
 //
 // Value type; not thread-safe. Any bytes give a defined result.
 class ProfileFile {
@@ -26,12 +27,14 @@ class ProfileFile {
   ProfileFile() = default;
   explicit ProfileFile(std::string text) : text_(std::move(text)) {}
 
-  // The value of the key as written (trimmed), or nothing if there is none.
+  // The value of the key as written (trimmed, then without one pair of
+  // matching quotes around it), or nothing if there is none.
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
 
   // Sets the key: replaces the value of an existing key in place, adds a
   // missing key at the end of its section, a missing section at the end of
-  // the document. Returns false and changes nothing when the names or the
+  // the document. The value is written as given, or in double quotes when
+  // reading would otherwise change it (blanks at its ends, its own quotes). Returns false and changes nothing when the names or the
   // value could not be read back (a line break or zero byte anywhere, an
   // empty or padded name, '=' or a leading '[', ';' or '#' in the key, ']'
   // in the section).

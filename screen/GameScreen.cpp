@@ -69,8 +69,8 @@ constexpr int kGoldMarkerImage = 209;
 
 }  // namespace
 
-GameScreen::GameScreen(const PlayFlags* playFlags, const GlyphTable& table)
-    : flags(playFlags ? playFlags : &IdleFlags()), recog(table) {
+GameScreen::GameScreen(const PlayFlags* playFlags, const GlyphTable& table, const Settings* settingsIn)
+    : flags(playFlags ? playFlags : &IdleFlags()), settings(settingsIn ? settingsIn : &ProgramSettings()), recog(table) {
   regions.fill(kUnsetRegion);
 }
 
@@ -371,7 +371,7 @@ void GameScreen::ReadBoard(ScreenState& state) {
   if (!finished && FindPair(19, 183, 184, 50, 0, found)) state[19] = 'X';
   if (FindPair(18, 185, 186, 25, 0, found)) state[18] = 'X';
   if (CountColourInRegion(gameWindow, kWhite, regions[15], 10) > 250) state[15] = 'X';
-  goldMarkerCount = ProgramSettings().goldwordsonly ? CountGoldMarkers() : 0;
+  goldMarkerCount = settings->goldwordsonly ? CountGoldMarkers() : 0;
 }
 
 int GameScreen::CountGoldMarkers() {
@@ -397,7 +397,7 @@ bool GameScreen::ClickRegions(const ActionList& actions) {
   for (const int32_t p : actions) {
     const bool singleWord = flags->singleWord.load();
     if (!flags->playing.load()) break;
-    if (p == kPlayAgainPosition && !ProgramSettings().AlwaysPlayAgain) {
+    if (p == kPlayAgainPosition && !settings->AlwaysPlayAgain) {
       if (!singleWord) break;
     } else if (!singleWord && !IsGameForeground()) {
       break;

@@ -45,4 +45,14 @@ QString FromAnsi(std::string_view text) {
   return out;
 }
 
+std::string ToDictionaryText(const QString& text, DictionaryEncoding encoding) {
+  if (encoding == DictionaryEncoding::kCodePage1252) return ToAnsi(text);
+  return text.toStdString();
+}
+
+QString FromDictionaryText(std::string_view text, DictionaryEncoding encoding) {
+  if (encoding == DictionaryEncoding::kCodePage1252) return FromAnsi(text);
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 }  // namespace vz

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/DictionaryText.h"
+
 namespace vz {
 
 // Conversions between Qt text and the single-byte code page 1252 text of
@@ -12,5 +14,9 @@ namespace vz {
 // never pass for a letter. Any thread.
 std::string ToAnsi(const QString& text);
 QString FromAnsi(std::string_view text);
+
+// Words of a dictionary in its encoding: code page 1252 as above, or UTF-8.
+std::string ToDictionaryText(const QString& text, DictionaryEncoding encoding);
+QString FromDictionaryText(std::string_view text, DictionaryEncoding encoding);
 
 }  // namespace vz

@@ -74,7 +74,8 @@ CBaseTemplateDlg::CBaseTemplateDlg(DialogOptions options, QWidget* parent)
   setObjectName(QStringLiteral("CBaseTemplateDlg"));
   setWindowTitle(QStringLiteral("Vexle Zindy 8.9 - Tulo version"));
   cycle_ = std::make_unique<BotCycle>(*this, game_, *engine_, store_, settings_, options_.run);
-  game_.Attach(std::make_unique<GameScreen>(&cycle_->Flags()));
+  // The screen reads goldwordsonly and AlwaysPlayAgain from the cycle's settings.
+  game_.Attach(std::make_unique<GameScreen>(&cycle_->Flags(), GlyphTable::BuiltIn(), &settings_));
   display_->SetElementPictures(&game_.Screen()->ElementPictures());
 
   alpha_ = new QPushButton(QStringLiteral("Alpha"), Client());
@@ -388,8 +389,8 @@ void CBaseTemplateDlg::SetOrderCaptions(bool alpha, bool length, bool random) {
   random_->setText(random ? QStringLiteral("- Random -") : QStringLiteral("Random"));
 }
 
-// While a finder run fills the list, reordering would mix with its inserts;
-// the new order then applies from the next run.
+// While a finder run fills the list the engine keeps the latest choice and
+// applies it once the run has ended.
 void CBaseTemplateDlg::OnAlpha() {
   settings_.RandList = false;
   settings_.A_Ascend = !settings_.A_Ascend;
@@ -400,7 +401,7 @@ void CBaseTemplateDlg::OnAlpha() {
   WriteFlag("LenList:", false);
   WriteFlag("A_Ascend:", settings_.A_Ascend);
   SetOrderCaptions(true, false, false);
-  if (!engine_->finderBusy.load()) engine_->SortWordList(true, false);
+  engine_->ApplyListOrder();
 }
 
 void CBaseTemplateDlg::OnLength() {
@@ -413,13 +414,7 @@ void CBaseTemplateDlg::OnLength() {
   WriteFlag("LenList:", true);
   WriteFlag("L_Ascend:", settings_.L_Ascend);
   SetOrderCaptions(false, true, false);
-  if (engine_->finderBusy.load()) return;
-  // Equal lengths end up a to z whatever the alphabetical direction.
-  const bool aAscend = settings_.A_Ascend;
-  settings_.A_Ascend = false;
-  engine_->SortWordList(false, true);
-  engine_->SortWordList(true, true);
-  settings_.A_Ascend = aAscend;
+  engine_->ApplyListOrder();
 }
 
 void CBaseTemplateDlg::OnRandom() {
@@ -430,7 +425,7 @@ void CBaseTemplateDlg::OnRandom() {
   WriteFlag("AlphaList:", false);
   WriteFlag("LenList:", false);
   SetOrderCaptions(false, false, true);
-  if (!engine_->finderBusy.load()) engine_->ShuffleWordList();
+  engine_->ApplyListOrder();
 }
 
 // ---- Collapse / Expand ------------------------------------------------------------
@@ -487,7 +482,19 @@ void CBaseTemplateDlg::OnRemoveWord() {
   // The store must not change under a finder run.
   if (selected < 0 || engine_->finderBusy.load()) return;
   const std::string word = list_->Text(selected);
-  if (store_.RemoveWord(word) && !store_.SaveDictionary("")) {
+  // A word that stays in the dictionary stays listed, and the status line
+  // says why: the store is not loaded (the editor has just changed it), or
+  // the word is one the store never removes (a gold word of another length).
+  if (!store_.dictionaryLoaded.load()) {
+    cycle_->ShowNotice(kRemoveNotLoaded);
+    return;
+  }
+  if (!store_.RemoveWord(word)) {
+    const size_t letters = LetterCount(word, store_.Encoding());
+    cycle_->ShowNotice(letters < 3 || letters > 6 ? kRemoveWrongLength : kRemoveNotStored);
+    return;
+  }
+  if (!store_.SaveDictionary("")) {
     // The file still holds the word: drop the store so the engine reloads
     // what the file says, keep the word listed, and say why.
     store_.UnloadDictionary();

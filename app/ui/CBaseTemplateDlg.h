@@ -91,6 +91,10 @@ class CBaseTemplateDlg : public CSkinDialog, public CycleHost {
 
   // Status line notices of writes that did not happen.
   static constexpr const char* kOrderSaveError = "List order not saved - save error";
+  // Remove from dictionary that removed nothing (the word stays listed).
+  static constexpr const char* kRemoveNotLoaded = "Word not removed - dictionary not loaded";
+  static constexpr const char* kRemoveWrongLength = "Word not removed - 3 to 6 letter words only";
+  static constexpr const char* kRemoveNotStored = "Word not removed - not in dictionary";
 
   // Buttons and commands.
   void OnAlpha();

@@ -15,6 +15,7 @@
 
 #include "app/ui/AnsiText.h"
 #include "app/ui/BitmapImage.h"
+#include "app/ui/SettingsText.h"
 #include "app/ui/StripButton.h"
 #include "image/ResourceBitmap.h"
 
@@ -84,7 +85,7 @@ DictionaryEditorDialog::DictionaryEditorDialog(DictionaryStore& store, Settings&
   results_->setGeometry(Du(116, 49, 84, 47));
   statusRect_ = Du(4, 100, 196, 15);
 
-  path_->setText(QString::fromStdString(editor_->ShownPath()));
+  path_->setText(FromSettingsText(editor_->ShownPath()));
 
   connect(word_, &QLineEdit::textChanged, this, &DictionaryEditorDialog::OnTextChanged);
   connect(add_, &QAbstractButton::clicked, this, &DictionaryEditorDialog::OnAdd);
@@ -118,31 +119,35 @@ QWidget* DictionaryEditorDialog::Control(int id) const {
   }
 }
 
-QString DictionaryEditorDialog::StatusText() const { return FromAnsi(editor_->Status()); }
+QString DictionaryEditorDialog::StatusText() const {
+  return FromDictionaryText(editor_->Status(), editor_->Encoding());
+}
 
 void DictionaryEditorDialog::ShowStatus() { update(statusRect_); }
 
 void DictionaryEditorDialog::ShowResults() {
   showingResults_ = true;
   results_->clear();
-  for (const std::string& word : editor_->Results()) results_->addItem(FromAnsi(word));
+  for (const std::string& word : editor_->Results()) {
+    results_->addItem(FromDictionaryText(word, editor_->Encoding()));
+  }
   results_->setCurrentRow(editor_->Selected());
   showingResults_ = false;
 }
 
 void DictionaryEditorDialog::OnTextChanged() {
-  editor_->TextChanged(ToAnsi(word_->text()));
+  editor_->TextChanged(ToDictionaryText(word_->text(), editor_->Encoding()));
   ShowResults();
 }
 
 void DictionaryEditorDialog::OnAdd() {
-  editor_->Add(ToAnsi(word_->text()));
+  editor_->Add(ToDictionaryText(word_->text(), editor_->Encoding()));
   ShowResults();
   ShowStatus();
 }
 
 void DictionaryEditorDialog::OnRemove() {
-  editor_->Remove(ToAnsi(word_->text()));
+  editor_->Remove(ToDictionaryText(word_->text(), editor_->Encoding()));
   ShowResults();
   ShowStatus();
 }
@@ -164,10 +169,10 @@ std::optional<QString> DictionaryEditorDialog::AskForDictionary(QWidget* parent)
 void DictionaryEditorDialog::OnChooseFile() {
   std::optional<std::string> chosen;
   if (picker_) {
-    if (const std::optional<QString> file = picker_(this)) chosen = file->toStdString();
+    if (const std::optional<QString> file = picker_(this)) chosen = ToSettingsText(*file);
   }
   if (editor_->ChooseFile(chosen)) {
-    path_->setText(QString::fromStdString(editor_->ShownPath()));
+    path_->setText(FromSettingsText(editor_->ShownPath()));
     word_->clear();
   }
   ShowResults();

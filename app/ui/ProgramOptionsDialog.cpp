@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/ui/SettingsText.h"
+
 namespace vz {
 namespace {
 
@@ -161,7 +163,7 @@ void CProgramOptions::LoadValues() {
   alwaysOnTop_->setChecked(settings_.AlwaysOnTop);
   alwaysPlayAgain_->setChecked(settings_.AlwaysPlayAgain);
   playSound_->setChecked(settings_.PlaySoundOnStart2);
-  soundFile_->setText(QString::fromStdString(settings_.SoundFile));
+  soundFile_->setText(FromSettingsText(settings_.SoundFile));
   newGameVsRelist_->setChecked(settings_.newgamevsrelist);
   goldWordsOnly_->setChecked(settings_.goldwordsonly);
   remPlayed_->setChecked(settings_.RemPlayed);
@@ -246,7 +248,7 @@ void CProgramOptions::OnBrowse() {
 }
 
 void CProgramOptions::OnTest() {
-  const std::string file = soundFile_->text().toStdString();
+  const std::string file = ToSettingsText(soundFile_->text(), settings_.SoundFile);
   if (!file.empty() && player_) player_(file);
 }
 
@@ -262,7 +264,7 @@ void CProgramOptions::accept() {
                      config_.WriteInt("AUTO-PLAY", "AlwaysPlayAgain:", flag(alwaysPlayAgain_)) &&
                      config_.WriteInt("AUTO-PLAY", "PlayTime:", playTime_->currentIndex()) &&
                      config_.WriteInt("SOUND", "PlaySoundOnStart2:", flag(playSound_)) &&
-                     config_.WriteString("SOUND", "SoundFile:", soundFile_->text().toStdString()) &&
+                     config_.WriteString("SOUND", "SoundFile:", ToSettingsText(soundFile_->text(), settings_.SoundFile)) &&
                      config_.WriteInt("GAME", "newgamevsrelist", flag(newGameVsRelist_)) &&
                      config_.WriteInt("GAME", "goldwordsonly", flag(goldWordsOnly_)) &&
                      config_.WriteInt("AUTO-PLAY", "RemPlayed:", flag(remPlayed_));

@@ -133,6 +133,20 @@ TEST_F(DictionaryEditorTest, RemoveWithAnEmptyWordBoxStillDropsTheResult) {
   EXPECT_EQ(editor.Results(), Words{"cat"});
 }
 
+TEST_F(DictionaryEditorTest, RemovedTwinLeavesNoCopyListedWhateverTheWordBoxHolds) {
+  for (const char* typed : {"", "ca"}) {
+    SCOPED_TRACE(std::string("word box '") + typed + "'");
+    DictionaryEditor& editor = Open("cat\r\ncar\r\ncat\r\n");
+    editor.TextChanged("ca");
+    ASSERT_EQ(editor.Results(), (Words{"car", "cat", "cat"}));
+    editor.Select(1);
+    editor.Remove(typed);
+    EXPECT_EQ(ReadFile(DictPath()), "car\r\n");
+    EXPECT_EQ(editor.Results(), Words{"car"}) << "both stored copies are gone";
+    EXPECT_EQ(editor.Selected(), 0) << "the one result left is selected, as after any search";
+  }
+}
+
 TEST_F(DictionaryEditorTest, RemoveOfAWordNoLongerStoredSaysSo) {
   DictionaryEditor& editor = Open("cat\r\ndog\r\n");
   editor.TextChanged("dog");
@@ -219,6 +233,25 @@ TEST_F(DictionaryEditorTest, MouseMoveReportsAMissingDictionary) {
   EXPECT_FALSE(store_.LoadDictionary());
   editor.MouseMoved();
   EXPECT_EQ(editor.Status(), "Dictionary missing");
+}
+
+// A UTF-8 dictionary: lengths count letters, not bytes, and capitals
+// outside ASCII lower-case too.
+TEST_F(DictionaryEditorTest, Utf8DictionaryCountsLettersNotBytesAndLowerCasesAccents) {
+  DictionaryEditor& editor = Open("\xC3\xA9" "clair\r\n\xC3\x89" "cole\r\ncat\r\n\xC3\xA9t\xC3\xA9s\r\n");
+  editor.Refresh("\xC3\xA9");
+  EXPECT_EQ(editor.Results(), (Words{"\xC3\xA9" "clair", "\xC3\x89" "cole", "\xC3\xA9t\xC3\xA9s"}))
+      << "six letters in seven bytes is a word of six letters; É lower-cases to é";
+  editor.Select(0);
+  editor.Remove("\xC3\xA9");
+  EXPECT_EQ(editor.Status(), "Removed - \xC3\xA9" "clair");
+  EXPECT_EQ(ReadFile(DictPath()), "\xC3\x89" "cole\r\ncat\r\n\xC3\xA9t\xC3\xA9s\r\n");
+
+  editor.Add("\xC3\xA9t");
+  EXPECT_EQ(editor.Status(), DictionaryEditor::kWrongLength) << "two letters in three bytes";
+  editor.Add("\xC3\xA9l\xC3\xA8ve");
+  EXPECT_EQ(editor.Status(), "Added - \xC3\xA9l\xC3\xA8ve") << "five letters in seven bytes";
+  EXPECT_EQ(ReadFile(DictPath()), "\xC3\x89" "cole\r\ncat\r\n\xC3\xA9t\xC3\xA9s\r\n\xC3\xA9l\xC3\xA8ve\r\n");
 }
 
 TEST(AnsiLowerTest, LowersCodePageLettersOnly) {

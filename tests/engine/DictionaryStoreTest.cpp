@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/AnsiLetters.h"
+#include "engine/DictionaryText.h"
+#include "engine/WordFinder.h"
 #include "platform/ProgramFolder.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempDir.h"
@@ -64,6 +66,70 @@ TEST_F(DictionaryStoreTest, LoadSplitsWordsAtEveryNonLetter) {
     EXPECT_TRUE(store_.dictionaryLoaded) << c.name;
     EXPECT_FALSE(store_.dictionaryMissing) << c.name;
   }
+}
+
+// Dictionaries in UTF-8, the usual encoding of word lists on Linux, next to
+// the code page 1252 files the program has always read: each file is read
+// by its own rule, saved back byte for byte, and only words of the letters
+// a to z are ever listed for the tiles.
+TEST_F(DictionaryStoreTest, EachFileIsReadByItsOwnEncoding) {
+  constexpr auto kUtf8 = DictionaryEncoding::kUtf8;
+  constexpr auto k1252 = DictionaryEncoding::kCodePage1252;
+  struct Case {
+    const char* name;
+    std::string text;
+    DictionaryEncoding encoding;
+    Words words;
+  };
+  const Case cases[] = {
+      {"UTF-8 accents stay inside their words", "\xC3\xA9" "clair\r\ncaf\xC3\xA9\r\nna\xC3\xAF" "ve\r\ncat\r\n", kUtf8,
+       {"\xC3\xA9" "clair", "caf\xC3\xA9", "na\xC3\xAF" "ve", "cat"}},
+      {"the same words in code page 1252", "\xE9" "clair\r\ncaf\xE9\r\nna\xEF" "ve\r\ncat\r\n", k1252,
+       {"\xE9" "clair", "caf\xE9", "na\xEF" "ve", "cat"}},
+      {"plain ASCII keeps the code page rules", "cat\r\ndog\r\n", k1252, {"cat", "dog"}},
+      {"other scripts are letters", "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xD0\xB6\xD1\x83\xD0\xBA", kUtf8,
+       {"\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", "\xD0\xB6\xD1\x83\xD0\xBA"}},
+      {"a combining accent belongs to its word", "cafe\xCC\x81\n", kUtf8, {"cafe\xCC\x81"}},
+      {"UTF-8 punctuation separates", "don\xE2\x80\x99t\n\xE2\x80\x9C" "cat\xE2\x80\x9D\n", kUtf8,
+       {"don", "t", "cat"}},
+      {"a byte order mark is no letter", "\xEF\xBB\xBF" "caf\xC3\xA9\n", kUtf8, {"caf\xC3\xA9"}},
+      {"one malformed sequence makes it code page 1252", "caf\xC3\xA9\nna\xEF" "ve\n", k1252,
+       {"caf\xC3", "na\xEF" "ve"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WordsOf(LoadText(c.text)), c.words) << c.name;
+    EXPECT_EQ(store_.Encoding(), c.encoding) << c.name;
+  }
+}
+
+TEST_F(DictionaryStoreTest, SaveRoundTripsByteForByteButTheRemovedWord) {
+  const struct {
+    const char* name;
+    std::string before;
+    std::string removed;
+    std::string after;
+  } cases[] = {
+      {"UTF-8", "\xC3\xA9" "clair\r\ncat\r\nna\xC3\xAF" "ve\r\n\xC3\x89" "cole\r\n", "cat",
+       "\xC3\xA9" "clair\r\nna\xC3\xAF" "ve\r\n\xC3\x89" "cole\r\n"},
+      {"UTF-8, a word with an accent removed", "\xC3\xA9" "clair\r\ncat\r\n", "\xC3\xA9" "clair", "cat\r\n"},
+      {"code page 1252", "\xE9" "clair\r\ncat\r\nna\xEF" "ve\r\n", "cat", "\xE9" "clair\r\nna\xEF" "ve\r\n"},
+  };
+  for (const auto& c : cases) {
+    LoadText(c.before);
+    EXPECT_TRUE(store_.RemoveWord(c.removed)) << c.name;
+    ASSERT_TRUE(store_.SaveDictionary("")) << c.name;
+    EXPECT_EQ(ReadFile(Path()), c.after) << c.name;
+  }
+}
+
+TEST_F(DictionaryStoreTest, OnlyWordsOfTheLettersAToZAreListed) {
+  // "éclair" read as code page text would give the fragment "clair".
+  LoadText("\xC3\xA9" "clair\r\nclair\r\nlair\r\n\xC3\x89" "CLAIR\r\nLiar\r\nna\xC3\xAF" "ve\r\n");
+  const auto words = FindWords(store_, "claire", ListOrder{}, 0);
+  ASSERT_TRUE(words);
+  EXPECT_EQ(*words, (Words{"clair", "lair", "Liar"}));
+  EXPECT_EQ(*FindWords(store_, "claire", ListOrder{}, 6), Words{}) << "\xC3\xA9" "clair is no six-letter word";
+  EXPECT_EQ(*FindWords(store_, "naivex", ListOrder{}, 0), Words{});
 }
 
 TEST(AnsiLetters, MatchCodePage1252) {

@@ -118,6 +118,28 @@ TEST(EngineBuild, RandomOrderListsTheSameWords) {
   EXPECT_EQ(words, (Words{"ach", "cat", "chat", "cheat", "eat", "tach", "tea", "teach"}));
 }
 
+// The random order is the generator's, seeded with the clock in whole
+// seconds: each word goes in at the first value modulo the list length
+// (the same value for every insertion within a second), then the list is
+// shuffled by moving each item i in turn to the next value modulo n.
+TEST(EngineBuild, RandomOrderIsTheClocksPermutation) {
+  struct FixedClock {
+    FixedClock() { SetOrderClock([] { return int64_t{1700000000}; }); }
+    ~FixedClock() { SetOrderClock(nullptr); }
+  } clock;
+  Settings random;
+  random.AlphaList = false;
+  random.RandList = true;
+  EngineHarness h(kTeach, random);
+  EXPECT_EQ(h.Build("cheatz"), (Words{"cheat", "chat", "teach", "cat", "eat", "tach", "ach", "tea"}));
+
+  InMemoryWordList& list = h.list();
+  list.Clear();
+  for (const char* w : {"a", "b", "c", "d", "e", "f", "g"}) list.Insert(-1, w);
+  h.engine().ShuffleWordList();
+  EXPECT_EQ(list.Items(), (Words{"b", "a", "f", "c", "e", "d", "g"}));
+}
+
 TEST(EngineBuild, ShippedDictionaryAgreesWithPlainScan) {
   EngineHarness h(ReadFile(std::filesystem::path(VZ_SOURCE_DIR) / "data/dictionary.dat"));
   const Words built = h.Build("aelpst");

@@ -231,6 +231,7 @@ struct Search {
   Point expected;    // where the picture's centre must be found, from the origin
   bool anywhere;     // in the region, wherever
   bool fitsResized;  // also on an 848x600 page
+  bool present = true;  // false: the picture must not be found there
 };
 
 struct ScreenCase {
@@ -256,6 +257,10 @@ Search Anchor(int id, int step, int percent, int tolerance, Point expected, bool
 Search Element(int id, Rect region, int percent, int tolerance, bool fitsResized = true) {
   return {id, 0, region, percent, tolerance, {}, true, fitsResized};
 }
+// An element the screen must not show: its picture is not found in its region.
+Search Absent(int id, Rect region, int percent, int tolerance) {
+  return {id, 0, region, percent, tolerance, {}, true, true, false};
+}
 
 const Rect kRegion6{-21, 481, 151, 533}, kRegion7{-228, 137, -59, 183}, kRegion8{-553, 290, -235, 511},
     kRegion9{-609, -60, -183, 183}, kRegion10{-275, 317, -106, 364}, kRegion11{-337, 172, -195, 218},
@@ -264,10 +269,16 @@ const Rect kRegion6{-21, 481, 151, 533}, kRegion7{-228, 137, -59, 183}, kRegion8
 // The views in the order tour=1 shows them.
 const std::vector<ScreenCase>& ScreenCases() {
   static const std::vector<ScreenCase> cases = {
+      // Nothing entered: ENTER is disabled and reads as neither word finished
+      // (17) nor next round (19).
       {"screen=board", 5,
        {Anchor(217, 3, 10, 45, {-673, -17}), Anchor(157, 4, 0, 35, {0, 0}),
-        Anchor(170, 4, 0, 25, {248, 202}, false), Element(188, kRegion17, 0, 25), Element(185, kRegion18, 0, 25)}},
-      {"screen=board&hot=1", 5, {Element(189, kRegion17, 0, 25), Element(186, kRegion18, 0, 25)}},
+        Anchor(170, 4, 0, 25, {248, 202}, false), Absent(188, kRegion17, 0, 25), Absent(183, kRegion17, 0, 50),
+        Element(185, kRegion18, 0, 25)}},
+      {"screen=board&hot=1", 5,
+       {Absent(189, kRegion17, 0, 25), Absent(184, kRegion17, 0, 50), Element(186, kRegion18, 0, 25)}},
+      {"screen=board&typed=1", 5, {Element(188, kRegion17, 0, 25)}},
+      {"screen=board&typed=1&hot=1", 5, {Element(189, kRegion17, 0, 25)}},
       {"screen=next", 5, {Anchor(157, 4, 0, 35, {0, 0}), Element(183, kRegion17, 0, 50)}},
       {"screen=next&hot=1", 5, {Element(184, kRegion17, 0, 50)}},
       {"screen=results&bonus=1", 7,
@@ -327,7 +338,7 @@ void CheckEveryScreen(PracticeGameTest& t, GameBrowser& game, X11Desktop& deskto
       Point p;
       const bool found = s.percent > 0 ? FindImageInRegionFuzzy(game.Window(), s.id, p, area, s.percent)
                                        : FindImageInRegion(game.Window(), s.id, p, area);
-      EXPECT_TRUE(found) << "picture " << s.id;
+      EXPECT_EQ(found, s.present) << "picture " << s.id;
       if (found && !s.anywhere) {
         EXPECT_EQ(p, (Point{o.x + s.expected.x, o.y + s.expected.y})) << "picture " << s.id;
       }

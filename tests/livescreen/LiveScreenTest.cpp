@@ -81,7 +81,7 @@ TEST_F(LiveScreenTest, BoardIsReadAndTileClicksEnterTheirLetters) {
       15000))
       << "last reading " << state;
   EXPECT_EQ(screen.ScreenMode(), ModeBoard);
-  EXPECT_EQ(state[17], 'X');
+  EXPECT_EQ(state[17], '.') << "nothing entered: ENTER is disabled";
 
   screen.BringGameToFront();
   ASSERT_TRUE(WaitUntil([&] { return screen.IsGameForeground(); }, 5000));
@@ -91,14 +91,24 @@ TEST_F(LiveScreenTest, BoardIsReadAndTileClicksEnterTheirLetters) {
     screen.ClickRegions({tile});
     EXPECT_TRUE(LogShows("\"ev\":\"tile\",\"index\":" + std::to_string(tile))) << tile;
   }
-  EXPECT_TRUE(WaitUntil([&] { return screen.ReadScreenState().substr(0, 6) == "s.r..."; }, 5000))
-      << "entered tiles read as empty";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        state = screen.ReadScreenState();
+        return state.substr(0, 6) == "s.r..." && state[17] == 'X';
+      },
+      5000))
+      << "entered tiles read as empty, and ENTER shows as the word-finished element: " << state;
 
   // The word-finished element submits what was entered.
   screen.ClickRegions({17});
   EXPECT_TRUE(LogShows("\"ev\":\"word\",\"word\":\"team\"")) << Log();
-  EXPECT_TRUE(WaitUntil([&] { return screen.ReadScreenState().substr(0, 6) == "stream"; }, 5000))
-      << "the letters come back after a submit";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        state = screen.ReadScreenState();
+        return state.substr(0, 6) == "stream" && state[17] == '.';
+      },
+      5000))
+      << "the letters come back after a submit and ENTER is disabled again: " << state;
 }
 
 TEST_F(LiveScreenTest, ResultsScreenReadsItsButtonAndNumbers) {

@@ -58,6 +58,46 @@ TEST(ProfileFile, FindsKeysByTheRulesOfTheFormat) {
   }
 }
 
+TEST(ProfileFile, MatchingQuotesAroundAValueAreNotPartOfIt) {
+  struct Case { const char* text; const char* expected; };
+  const Case cases[] = {
+      {"\"my sound.wav\"", "my sound.wav"},
+      {"'my sound.wav'", "my sound.wav"},
+      {"  \" padded \"  ", " padded "},
+      {"\"\"", ""},
+      {"\"'both'\"", "'both'"},
+      {"\"unmatched'", "\"unmatched'"},
+      {"\"open", "\"open"},
+      {"\"", "\""},
+      {"in \"the\" middle", "in \"the\" middle"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    WriteFile(dir / "a.ini", std::string("[SOUND]\r\nSoundFile:=") + c.text + "\r\n[S]\r\nn=\"12\"\r\n");
+    EXPECT_EQ(ReadProfileString(dir / "a.ini", "SOUND", "SoundFile:", "dflt"), c.expected) << c.text;
+  }
+  EXPECT_EQ(ReadProfileInt(dir / "a.ini", "S", "n", 0), 12);
+}
+
+TEST(ProfileFile, WrittenValuesReadBackAsGiven) {
+  struct Case { const char* value; const char* line; };
+  const Case cases[] = {
+      {"plain.wav", "k=plain.wav"},
+      {"my sound.wav", "k=my sound.wav"},
+      {"\"quoted\"", "k=\"\"quoted\"\""},
+      {"'single'", "k=\"'single'\""},
+      {" padded ", "k=\" padded \""},
+      {"\"half", "k=\"half"},
+      {"", "k="},
+  };
+  for (const Case& c : cases) {
+    ProfileFile doc("[S]\nk=old\n");
+    ASSERT_TRUE(doc.Set("S", "k", c.value)) << c.value;
+    EXPECT_EQ(doc.Text(), std::string("[S]\n") + c.line + "\n") << c.value;
+    EXPECT_EQ(doc.Get("S", "k").value_or("<none>"), c.value);
+  }
+}
+
 TEST(ProfileFile, MissingFileOrKeyGivesTheDefault) {
   TempDir dir;
   EXPECT_EQ(ReadProfileInt(dir / "none.ini", "S", "k", 9), 9);

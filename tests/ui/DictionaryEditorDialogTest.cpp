@@ -104,6 +104,21 @@ TEST_F(DictionaryEditorDialogTest, WordsOutsideAsciiKeepTheirDictionaryBytes) {
   EXPECT_EQ(ToAnsi(QString::fromUtf8("€\u4e00")), "\x80?");
 }
 
+TEST_F(DictionaryEditorDialogTest, Utf8DictionaryIsEditedInUtf8) {
+  Open("\xC3\xA9" "clair\r\n\xC3\x89" "cole\r\ncat\r\n");
+  TypeText(Word(), QString::fromUtf8("éc"));
+  EXPECT_EQ(Items(), (QStringList{QString::fromUtf8("éclair"), QString::fromUtf8("École")}));
+  Results()->setCurrentRow(0);
+  Button(DictionaryEditorDialog::kRemove)->click();
+  EXPECT_EQ(dialog_->StatusText(), QString::fromUtf8("Removed - éclair"));
+  EXPECT_EQ(ReadFile(Dict()), "\xC3\x89" "cole\r\ncat\r\n");
+
+  Word()->setText(QString::fromUtf8("élève"));
+  Button(DictionaryEditorDialog::kAdd)->click();
+  EXPECT_EQ(dialog_->StatusText(), QString::fromUtf8("Added - élève"));
+  EXPECT_EQ(ReadFile(Dict()), "\xC3\x89" "cole\r\ncat\r\n\xC3\xA9l\xC3\xA8ve\r\n");
+}
+
 TEST_F(DictionaryEditorDialogTest, ChoosingAFileShowsItAndClearsTheSearch) {
   Open("cat\r\n");
   const QString other = QString::fromStdString((dir_ / "other.dat").string());

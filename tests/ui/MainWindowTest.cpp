@@ -17,8 +17,10 @@
 #include "app/ui/DpiScaling.h"
 #include "app/ui/ZindyDisplay.h"
 #include "app/ui/contextList.h"
+#include "image/PictureFile.h"
 #include "image/ResourceBitmap.h"
 #include "platform/CConfig.h"
+#include "screen/GameScreen.h"
 #include "tests/support/FakeDesktopFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/UiTestApp.h"
@@ -232,6 +234,32 @@ TEST_F(MainWindowTest, RandomKeepsTheWordsAndClearsTheSelection) {
   EXPECT_EQ(Captions(*d), (std::vector<std::string>{"Alpha", "Length", "- Random -"}));
 }
 
+TEST_F(MainWindowTest, OrderChosenWhileTheFinderRunsAppliesWhenItEnds) {
+  const std::vector<std::string> az = {"ate", "eat", "rate", "tea", "tear"};
+  const struct {
+    const char* name;
+    std::vector<void (CBaseTemplateDlg::*)()> presses;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"alpha reverses", {&CBaseTemplateDlg::OnAlpha}, {"tear", "tea", "rate", "eat", "ate"}},
+      {"alpha twice is a to z again", {&CBaseTemplateDlg::OnAlpha, &CBaseTemplateDlg::OnAlpha}, az},
+      {"the latest choice wins", {&CBaseTemplateDlg::OnAlpha, &CBaseTemplateDlg::OnLength},
+       {"rate", "tear", "ate", "eat", "tea"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto d = Open();
+    Fill(*d, az);
+    d->WordEngine().finderBusy.store(true);
+    for (auto press : c.presses) ((*d).*press)();
+    EXPECT_EQ(Items(*d), az) << "the finder's list is left alone while it runs";
+    d->WordEngine().finderBusy.store(false);
+    d->WordEngine().Decide(BlankScreenState());
+    EXPECT_TRUE(d->WordEngine().WaitForFinder(std::chrono::seconds(10)));
+    EXPECT_EQ(Items(*d), c.expected) << "applied at the first step after the run";
+  }
+}
+
 // Sends a right-click to the list and reports whether a menu opened (and
 // closes it again).
 bool RightClick(contextList* list, QPoint at) {
@@ -288,6 +316,73 @@ TEST_F(MainWindowTest, RemoveWordRewritesTheDictionaryAndSelectsTheSameIndex) {
   d->OnRemoveWord();
   EXPECT_EQ(Items(*d), (std::vector<std::string>{"eat"}));
   EXPECT_EQ(d->WordList()->Selected(), 0);
+}
+
+TEST_F(MainWindowTest, RemoveWordThatRemovesNothingKeepsTheRowAndSaysWhy) {
+  const auto dictionary = dir_ / "words.dat";
+  const std::string words = "ate\r\neat\r\nteakettle\r\n";
+  const struct {
+    const char* name;
+    bool loaded;
+    const char* word;
+    const char* notice;
+  } cases[] = {
+      {"store not loaded", false, "eat", CBaseTemplateDlg::kRemoveNotLoaded},
+      {"a gold word of another length", true, "teakettle", CBaseTemplateDlg::kRemoveWrongLength},
+      {"a word the store no longer holds", true, "tea", CBaseTemplateDlg::kRemoveNotStored},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dictionary, words);
+    auto d = Open("[GENERAL]\nDictionary:=" + dictionary.string() + "\n");
+    if (c.loaded) {
+      ASSERT_TRUE(d->Store().LoadDictionary());
+    }
+    Fill(*d, {"ate", c.word, "zzz"});
+    d->WordList()->Select(1);
+    d->OnRemoveWord();
+    EXPECT_EQ(Items(*d), (std::vector<std::string>{"ate", c.word, "zzz"}));
+    EXPECT_EQ(d->WordList()->Selected(), 1);
+    EXPECT_EQ(d->StatusText(0).toStdString(), c.notice);
+    EXPECT_EQ(ReadFile(dictionary), words);
+  }
+}
+
+// The game screen and the bot cycle read goldwordsonly and AlwaysPlayAgain
+// from the window's own settings, even where the program-wide ones differ.
+TEST_F(MainWindowTest, GameScreenReadsTheWindowsOwnSettings) {
+  const Settings programWide = ProgramSettings();
+  ProgramSettings().goldwordsonly = false;
+  ProgramSettings().AlwaysPlayAgain = true;
+  auto d = Open("[GAME]\ngoldwordsonly=1\n[AUTO-PLAY]\nAlwaysPlayAgain:=0\n");
+  ASSERT_TRUE(settings_.goldwordsonly);
+  ASSERT_FALSE(settings_.AlwaysPlayAgain);
+  GameScreen& screen = *d->Screen();
+  std::vector<Point> clicks;
+  const auto show = [&](const char* name) {
+    PictureResult p = ReadPictureFile(std::filesystem::path(VZ_TEST_DATA_DIR) / "screens" / name);
+    ASSERT_TRUE(p.Ok()) << p.error;
+    FakeWindow w = BrowserWindow({0, 0, p.bitmap.Width() - 1, p.bitmap.Height() - 1}, "Word Vexle", "zindy-test");
+    w.content = std::move(p.bitmap);
+    w.onMouse = [&](Point at, MouseButton b, bool release) {
+      if (b == MouseButton::kLeft && !release) clicks.push_back(at);
+    };
+    desktop.SetForegroundWindow(desktop.AddWindow(std::move(w)));
+    for (int pass = 0; pass < 20; ++pass) screen.ReadScreenState();
+  };
+
+  show("board.png");
+  EXPECT_EQ(screen.ScreenMode(), ModeBoard);
+  EXPECT_EQ(screen.GoldMarkerCount(), 30) << "the gold markers are counted";
+
+  desktop.CloseWindow(screen.GameWindow());
+  show("results.png");
+  ASSERT_EQ(screen.ScreenMode(), ModeResults);
+  d->Cycle().Flags().playing = true;
+  screen.ClickRegions({kPlayAgainPosition});
+  d->Cycle().Flags().playing = false;
+  EXPECT_TRUE(clicks.empty()) << "Play Again is not clicked";
+  ProgramSettings() = programWide;
 }
 
 TEST_F(MainWindowTest, DefinitionOpensTheSelectedWordsSearchPage) {

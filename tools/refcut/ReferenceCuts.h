@@ -31,8 +31,9 @@ inline const std::vector<ReferenceCut>& ReferenceCuts() {
       {157, "screen=board", false, 19, 19, -9, -9},
       {217, "screen=board", false, 19, 19, -673 - 9, -17 - 9},
       {170, "screen=board", false, 9, 9, 248 - 4, 202 - 4},
-      {188, "screen=board", false, 22, 17, -380, 7},
-      {189, "screen=board", true, 22, 17, -380, 7},
+      // ENTER shows its wooden look only while letters are entered.
+      {188, "screen=board&typed=1", false, 22, 17, -380, 7},
+      {189, "screen=board&typed=1", true, 22, 17, -380, 7},
       {185, "screen=board", false, 9, 10, -191, 5},
       {186, "screen=board", true, 9, 10, -191, 5},
       {209, "screen=board", false, 8, 7, -698 + 10, -377 + 28},

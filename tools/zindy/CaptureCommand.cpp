@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <cinttypes>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -76,6 +77,9 @@ int CaptureCommand(const Args& args) {
     std::fprintf(stderr, "zindy capture: could not capture window 0x%08" PRIx64 "\n", static_cast<uint64_t>(window));
     return 1;
   }
+  // Past a file-size limit the write then fails and is reported, instead of
+  // the signal ending the program with its temporary file left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string error;
   if (!WritePictureFile(file, picture, &error)) {
     std::fprintf(stderr, "zindy capture: %s\n", error.c_str());

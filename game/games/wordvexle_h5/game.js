@@ -73,6 +73,7 @@ const C = {
   goldPanel: [48, 34, 22], slot: [34, 24, 14], marker: [240, 128, 24],
   cream: [243, 230, 196], entrySlot: [70, 48, 28],
   wood: [150, 96, 44], woodDark: [104, 64, 28], woodHot: [186, 126, 66],
+  woodDisabled: [112, 100, 88], woodDisabledText: [150, 140, 128],
   lightWood: [226, 196, 140], lightWoodHot: [246, 222, 170],
   clear: [127, 154, 132], clearHot: [160, 188, 164],
   shuffle: [70, 100, 120], shuffleHot: [96, 130, 152],
@@ -436,7 +437,7 @@ function drawBoard() {
       return (y % 7 === 3) ? lighter(base, -24) : base;
     });
     crispText("NEXT ROUND", e.x + e.w / 2, e.y + 24, "bold 13px 'DejaVu Sans'", [90, 60, 20], "center");
-  } else {
+  } else if (state.entry.length > 0) {
     const hot = isHot("enter");
     paintPixels(e.x, e.y, e.w, e.h, (x, y) => {
       const base = hot ? C.woodHot : C.wood;
@@ -444,6 +445,11 @@ function drawBoard() {
       return ((y + (x >> 4)) % 6 === 0) ? lighter(base, -30) : base;
     });
     crispText("ENTER", e.x + e.w / 2, e.y + 25, "bold 15px 'DejaVu Sans'", C.cream, "center");
+  } else {
+    // Nothing entered: ENTER is disabled, flat and dim, and never lights up,
+    // so the word-finished element (17) is on screen only while a word is.
+    fill(e.x, e.y, e.w, e.h, C.woodDisabled);
+    crispText("ENTER", e.x + e.w / 2, e.y + 25, "bold 15px 'DejaVu Sans'", C.woodDisabledText, "center");
   }
 
   // Clear.
@@ -868,7 +874,11 @@ function fitPage() {
 }
 window.addEventListener("resize", fitPage);
 
-// Shows a screen as the tool options ask (screen=..., variant, bonus, hot).
+function intOf(text) {
+  return text !== null && /^\d+$/.test(text) ? parseInt(text, 10) : 0;
+}
+
+// Shows a screen as the tool options ask (screen=..., typed, variant, bonus, hot).
 function showView(view) {
   const p = new URLSearchParams(view);
   OPTIONS.hot = p.get("hot") === "1";
@@ -889,6 +899,15 @@ function showView(view) {
       state.game = 1;
       state.round = 0;
       startRound(cycleLetters(state.cycleIndex));
+      if (p.get("screen") === "board" && intOf(p.get("typed")) > 0) {
+        // The first tiles already entered, as after a player's clicks.
+        for (let i = 0; i < Math.min(6, intOf(p.get("typed"))); ++i) {
+          state.entry.push(state.tiles[i]);
+          state.home.push(i);
+          state.tiles[i] = "";
+        }
+        draw();
+      }
       if (p.get("screen") === "next") {
         // A finished round with a gold word found: the next-round button shows.
         stopTimer();
@@ -908,7 +927,8 @@ function showView(view) {
 // tour=1: each click shows the next of these, for tests that check every
 // screen in one browser.
 const TOUR = [
-  "screen=board", "screen=board&hot=1", "screen=next", "screen=next&hot=1",
+  "screen=board", "screen=board&hot=1", "screen=board&typed=1", "screen=board&typed=1&hot=1",
+  "screen=next", "screen=next&hot=1",
   "screen=results&bonus=1", "screen=results&bonus=1&hot=1", "screen=popup", "screen=popup&hot=1",
   "screen=start", "screen=start&hot=1",
   "screen=site&variant=continue", "screen=site&variant=continue&hot=1",
