@@ -7,6 +7,8 @@
 namespace vz {
 namespace {
 
+constexpr const char* kDefaultDictionary = "dictionary.dat";
+
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
   const std::string la = DictionaryEditor::AnsiLower(a);
   const std::string lb = DictionaryEditor::AnsiLower(b);
@@ -40,6 +42,12 @@ std::string DictionaryEditor::AnsiLower(std::string_view text) {
 }
 
 std::string DictionaryEditor::PathFor(const std::string& setting) const {
+  // The default name shows the file the store actually reads.
+  if (setting == kDefaultDictionary) {
+    Settings only;
+    only.Dictionary = setting;
+    return DictionaryStore(&only).ResolvePath().string();
+  }
   const std::filesystem::path given(setting);
   if (given.is_absolute()) return setting;
   return (ProgramFolder() / given).string();

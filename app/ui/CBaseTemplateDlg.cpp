@@ -25,6 +25,7 @@
 #include "engine/DictionaryEditor.h"
 #include "image/ResourceBitmap.h"
 #include "platform/CRand.h"
+#include "platform/FileLocations.h"
 #include "platform/ProgramFolder.h"
 #include "support/Support.h"
 
@@ -307,7 +308,9 @@ QPushButton* CBaseTemplateDlg::OrderButton(int id) const {
 
 void CBaseTemplateDlg::WriteFlag(const char* key, bool value) {
   // The order still changes in memory; only the next start would lose it.
-  if (!config_.WriteInt(kOrderSection, key, value ? 1 : 0)) cycle_->ShowNotice(kOrderSaveError);
+  if (!config_.WriteInt(kOrderSection, key, value ? 1 : 0)) {
+    cycle_->ShowNotice(kOrderSaveError + config_.WriteFailure());
+  }
 }
 
 void CBaseTemplateDlg::SetOrderCaptions(bool alpha, bool length, bool random) {
@@ -396,7 +399,7 @@ QUrl CBaseTemplateDlg::DefinitionUrl(const QString& word) {
 
 QUrl CBaseTemplateDlg::RoomUrl() {
   // The practice game installed next to the program is our game site.
-  const std::filesystem::path installed = ProgramFolder() / "games" / "wordvexle_h5" / "index.html";
+  const std::filesystem::path installed = FindShippedFile("games/wordvexle_h5/index.html");
   std::error_code error;
   if (std::filesystem::is_regular_file(installed, error)) {
     return QUrl::fromLocalFile(QString::fromStdString(installed.string()));

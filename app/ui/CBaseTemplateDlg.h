@@ -35,7 +35,7 @@ class contextList;
 // point the settings file elsewhere and pretend a screen resolution.
 struct DialogOptions {
   RunOptions run;
-  // Karvo.ini next to the program when empty.
+  // The program's own settings file (CConfig()) when empty.
   std::filesystem::path settingsFile;
   Settings* settings = &ProgramSettings();
   // The screen's horizontal plus vertical pixels per inch; read from the
@@ -83,7 +83,9 @@ class CBaseTemplateDlg : public CSkinDialog, public CycleHost {
   std::optional<int> TimerInterval(int id) const;
 
   // Status line notices of writes that did not happen.
-  static constexpr const char* kOrderSaveError = "List order not saved - save error";
+  // Followed by the file and the reason (CConfig::WriteFailure()), short
+  // enough for the status line.
+  static constexpr const char* kOrderSaveError = "Not saved: ";
 
   // Buttons and commands.
   void OnAlpha();
@@ -133,7 +135,8 @@ class CBaseTemplateDlg : public CSkinDialog, public CycleHost {
   void LayOutControls();
   void ApplyDpiScaling(int dpiSum);
   void SetOrderCaptions(bool alpha, bool length, bool random);
-  // Writes one order key; a failure shows kOrderSaveError in the status line.
+  // Writes one order key; a failure shows kOrderSaveError, the file and the
+  // reason in the status line.
   void WriteFlag(const char* key, bool value);
   void StopFinderCalls();
 
