@@ -23,7 +23,7 @@ struct Output {
 };
 
 // Runs `program args...` with stdout and stderr kept apart, without a display.
-Output Run(const fs::path& program, const std::vector<std::string>& args, const fs::path& scratch) {
+Output Launch(const fs::path& program, const std::vector<std::string>& args, const fs::path& scratch) {
   std::vector<std::string> argv = {"sh", "-c", "exec \"$0\" \"$@\" 2>\"$VZ_ERR_FILE\"", program.string()};
   argv.insert(argv.end(), args.begin(), args.end());
   const fs::path out = scratch / "stdout", err = scratch / "stderr";
@@ -112,7 +112,7 @@ TEST_F(CommandLine, EachCaseGivesItsExitCodeAndItsLines) {
        "\nusage: vexle-zindy [--autoplay] [--games N] [--minutes M]\nTry 'vexle-zindy --help'\n", false, true},
   };
   for (const Case& c : cases) {
-    const Output o = Run(c.program, c.args, scratch_.Path());
+    const Output o = Launch(c.program, c.args, scratch_.Path());
     EXPECT_EQ(o.code, c.code) << c.name << "\n" << o.err;
     if (c.outHolds) {
       EXPECT_NE(o.out.find(c.out), std::string::npos) << c.name << "\n" << o.out;
@@ -145,7 +145,7 @@ TEST_F(CommandLine, WordsFollowsTheSettingsUnlessToldOtherwise) {
       {{"words", "aelpps", "--order", "length", "--reverse"}, "apples\napple\nale\nsap\n"},
   };
   for (const auto& c : cases) {
-    const Output o = Run(program / "zindy", c.args, scratch_.Path());
+    const Output o = Launch(program / "zindy", c.args, scratch_.Path());
     EXPECT_EQ(o.code, 0) << o.err;
     EXPECT_EQ(o.out, c.out) << testing::PrintToString(c.args);
   }

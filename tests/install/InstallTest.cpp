@@ -35,7 +35,7 @@ struct Ran {
   std::string output;
 };
 
-Ran Run(const std::vector<std::string>& argv, const fs::path& scratch, const std::vector<std::string>& env = {}) {
+Ran Execute(const std::vector<std::string>& argv, const fs::path& scratch, const std::vector<std::string>& env = {}) {
   const fs::path log = scratch / "run.log";
   const int code = RunProgram(argv, env, log);
   Ran r{code, ReadFile(log)};
@@ -47,7 +47,7 @@ Ran Run(const std::vector<std::string>& argv, const fs::path& scratch, const std
 std::set<std::string> FilesUnder(const fs::path& root) {
   std::set<std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
-    if (!e.is_directory() || e.is_symlink()) out.insert(fs::relative(e.path(), root).string());
+    if (!e.is_directory() || e.is_symlink()) out.insert(e.path().lexically_relative(root).string());
   }
   return out;
 }
@@ -59,7 +59,7 @@ std::map<std::string, std::pair<uintmax_t, int64_t>> Snapshot(const fs::path& ro
   for (const auto& e : fs::recursive_directory_iterator(root)) {
     struct stat st {};
     ::lstat(e.path().c_str(), &st);
-    out[fs::relative(e.path(), root).string()] = {static_cast<uintmax_t>(st.st_size),
+    out[e.path().lexically_relative(root).string()] = {static_cast<uintmax_t>(st.st_size),
                                                    st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
   }
   return out;
@@ -117,7 +117,7 @@ std::set<std::string> WithoutDataFolders(const std::set<std::string>& files) {
 class InstalledTree : public ::testing::Test {
  protected:
   void Install() {
-    const Ran r = Run({"cmake", "--install", kBuild.string(), "--prefix", prefix_.Path().string()}, scratch_.Path());
+    const Ran r = Execute({"cmake", "--install", kBuild.string(), "--prefix", prefix_.Path().string()}, scratch_.Path());
     ASSERT_EQ(r.code, 0) << r.output;
   }
 
@@ -136,15 +136,15 @@ class InstalledTree : public ::testing::Test {
                                 fs::perms::others_read | fs::perms::others_exec);
     }
     if (::geteuid() == 0) {
-      ASSERT_EQ(Run({"chown", "-R", "nobody:nogroup", home_.Path().string()}, scratch_.Path()).code, 0);
+      ASSERT_EQ(Execute({"chown", "-R", "nobody:nogroup", home_.Path().string()}, scratch_.Path()).code, 0);
     } else {
-      ASSERT_EQ(Run({"chmod", "-R", "a-w", prefix_.Path().string()}, scratch_.Path()).code, 0);
+      ASSERT_EQ(Execute({"chmod", "-R", "a-w", prefix_.Path().string()}, scratch_.Path()).code, 0);
     }
   }
 
   void TearDown() override {
     // Read-only folders would outlive the temporary folder's removal.
-    if (::geteuid() != 0) Run({"chmod", "-R", "u+w", prefix_.Path().string()}, scratch_.Path());
+    if (::geteuid() != 0) Execute({"chmod", "-R", "u+w", prefix_.Path().string()}, scratch_.Path());
   }
 
   fs::path Prefix() const { return fs::canonical(prefix_.Path()); }
@@ -172,7 +172,7 @@ TEST_F(InstalledTree, HoldsEachFileInItsPlace) {
   EXPECT_EQ(ReadFile(p / "share/vexle-zindy/dictionary.dat"), ReadFile(fs::path(VZ_SOURCE_DIR) / "data/dictionary.dat"));
 
   // The support library is found relative to the program, never in the build.
-  const Ran dynamic = Run({"readelf", "-d", (p / "bin/vexle-zindy").string()}, scratch_.Path());
+  const Ran dynamic = Execute({"readelf", "-d", (p / "bin/vexle-zindy").string()}, scratch_.Path());
   EXPECT_NE(dynamic.output.find("(RUNPATH)            Library runpath: [$ORIGIN/../" + kLib + "]"), std::string::npos)
       << dynamic.output;
   EXPECT_EQ(dynamic.output.find(kBuild.string()), std::string::npos) << dynamic.output;
@@ -191,7 +191,7 @@ TEST_F(InstalledTree, HoldsEachFileInItsPlace) {
       {"share/man/man1/zindy.1.gz", "windows [\\-\\-all]"},
   };
   for (const auto& page : pages) {
-    const Ran text = Run({"gzip", "-dc", (p / page.page).string()}, scratch_.Path());
+    const Ran text = Execute({"gzip", "-dc", (p / page.page).string()}, scratch_.Path());
     EXPECT_EQ(text.code, 0) << page.page;
     EXPECT_NE(text.output.find(".TH "), std::string::npos) << page.page;
     EXPECT_NE(text.output.find(page.holds), std::string::npos) << page.page << "\n" << text.output;
@@ -201,12 +201,12 @@ TEST_F(InstalledTree, HoldsEachFileInItsPlace) {
 TEST_F(InstalledTree, MenuEntryAndAppStreamDataPassTheirValidators) {
   Install();
   const fs::path p = Prefix();
-  const Ran desktop = Run({"desktop-file-validate", (p / "share/applications/" VZ_APP_ID ".desktop").string()},
+  const Ran desktop = Execute({"desktop-file-validate", (p / "share/applications/" VZ_APP_ID ".desktop").string()},
                           scratch_.Path());
   EXPECT_EQ(desktop.code, 0) << desktop.output;
   EXPECT_EQ(desktop.output, "");
   const Ran appstream =
-      Run({"appstreamcli", "validate", "--no-net", (p / "share/metainfo/" VZ_APP_ID ".metainfo.xml").string()},
+      Execute({"appstreamcli", "validate", "--no-net", (p / "share/metainfo/" VZ_APP_ID ".metainfo.xml").string()},
           scratch_.Path());
   EXPECT_EQ(appstream.code, 0) << appstream.output;
 }
@@ -224,7 +224,7 @@ TEST_F(InstalledTree, ProgramWritesOnlyIntoTheUsersFolders) {
   const auto before = Snapshot(p);
   const fs::path home = Home();
 
-  const Ran first = Run(AsUser({(p / "bin/locations-probe").string(), "apple"}), scratch_.Path(), UserEnvironment());
+  const Ran first = Execute(AsUser({(p / "bin/locations-probe").string(), "apple"}), scratch_.Path(), UserEnvironment());
   ASSERT_EQ(first.code, 0) << first.output;
   const std::string expected = "speed 7\n"
                                "settings " + (home / ".config/vexle-zindy/Karvo.ini").string() + "\n"
@@ -236,16 +236,17 @@ TEST_F(InstalledTree, ProgramWritesOnlyIntoTheUsersFolders) {
   EXPECT_EQ(ReadFile(home / ".config/vexle-zindy/Karvo.ini"), "[SPEED]\nPlaySpeed:=7\n[AUTO-PLAY]\nLenList:=1\n");
 
   // The second run reads the user's copy, which keeps the first edit.
-  const Ran second = Run(AsUser({(p / "bin/locations-probe").string(), "zoo"}), scratch_.Path(), UserEnvironment());
+  const Ran second = Execute(AsUser({(p / "bin/locations-probe").string(), "zoo"}), scratch_.Path(), UserEnvironment());
   ASSERT_EQ(second.code, 0) << second.output;
   EXPECT_NE(second.output.find("dictionary-read " + (home / ".local/share/vexle-zindy/dictionary.dat").string()),
             std::string::npos)
       << second.output;
   const std::string own = ReadFile(home / ".local/share/vexle-zindy/dictionary.dat");
   const std::string shipped = ReadFile(p / "share/vexle-zindy/dictionary.dat");
-  for (const char* word : {"\napple\r\n", "\nzoo\r\n"}) {
-    EXPECT_EQ(own.find(word), std::string::npos) << word;
-    EXPECT_NE(shipped.find(word), std::string::npos) << word;
+  EXPECT_NE(own.find("\nzebra\r\n"), std::string::npos) << "the user's copy holds the other words";
+  for (const std::string word : {"apple", "zoo"}) {
+    EXPECT_EQ(own.find("\n" + word + "\r\n"), std::string::npos) << word;
+    EXPECT_NE(shipped.find("\n" + word + "\n"), std::string::npos) << word;
   }
   EXPECT_EQ(Snapshot(p), before) << "nothing written under the installed tree";
 }
@@ -261,7 +262,7 @@ TEST_F(InstalledTree, ProgramStartsWithTheWindowClassOfItsMenuEntry) {
 
   std::vector<std::string> env = UserEnvironment();
   env.push_back("DISPLAY=");
-  const Ran help = Run(AsUser({(p / "bin/vexle-zindy").string(), "--version"}), scratch_.Path(), env);
+  const Ran help = Execute(AsUser({(p / "bin/vexle-zindy").string(), "--version"}), scratch_.Path(), env);
   EXPECT_EQ(help.code, 0) << help.output;
   EXPECT_EQ(help.output, "vexle-zindy 8.9\n");
 
@@ -279,13 +280,13 @@ TEST_F(InstalledTree, ProgramStartsWithTheWindowClassOfItsMenuEntry) {
   std::string window;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (window.empty() && std::chrono::steady_clock::now() < deadline && program->Running()) {
-    const Ran found = Run({"xdotool", "search", "--onlyvisible", "--name", "^Vexle Zindy 8.9"}, scratch_.Path(),
+    const Ran found = Execute({"xdotool", "search", "--onlyvisible", "--name", "^Vexle Zindy 8.9"}, scratch_.Path(),
                           {"DISPLAY=" + server->Display()});
     if (found.code == 0) window = found.output.substr(0, found.output.find('\n'));
     if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   ASSERT_FALSE(window.empty()) << ReadFile(scratch_.Path() / "program.log");
-  const Ran wmClass = Run({"xprop", "-id", window, "WM_CLASS"}, scratch_.Path(), {"DISPLAY=" + server->Display()});
+  const Ran wmClass = Execute({"xprop", "-id", window, "WM_CLASS"}, scratch_.Path(), {"DISPLAY=" + server->Display()});
   program->Stop();
 
   // WM_CLASS(STRING) = "instance", "class": the menu entry names the class.
@@ -305,7 +306,7 @@ TEST_F(InstalledTree, ProgramStartsWithTheWindowClassOfItsMenuEntry) {
 TEST(DebianPackage, HoldsTheInstalledTreeAndPassesLintian) {
   TempDir out;
   TempDir tree;
-  const Ran pack = Run({"cpack", "-G", "DEB", "-B", out.Path().string(), "--config",
+  const Ran pack = Execute({"cpack", "-G", "DEB", "-B", out.Path().string(), "--config",
                         (kBuild / "CPackConfig.cmake").string()},
                        out.Path());
   ASSERT_EQ(pack.code, 0) << pack.output;
@@ -315,21 +316,21 @@ TEST(DebianPackage, HoldsTheInstalledTreeAndPassesLintian) {
   }
   ASSERT_FALSE(deb.empty()) << pack.output;
 
-  const Ran lintian = Run({"lintian", "--fail-on", "error", deb.string()}, out.Path());
+  const Ran lintian = Execute({"lintian", "--fail-on", "error", deb.string()}, out.Path());
   EXPECT_EQ(lintian.code, 0) << lintian.output;
   EXPECT_EQ(lintian.output.find("\nE: "), std::string::npos) << lintian.output;
   EXPECT_FALSE(lintian.output.starts_with("E: ")) << lintian.output;
 
-  ASSERT_EQ(Run({"dpkg-deb", "-x", deb.string(), tree.Path().string()}, out.Path()).code, 0);
+  ASSERT_EQ(Execute({"dpkg-deb", "-x", deb.string(), tree.Path().string()}, out.Path()).code, 0);
   std::set<std::string> expected;
   for (const std::string& f : ExpectedFiles()) expected.insert("usr/" + f);
   std::set<std::string> packaged;
   for (const std::string& f : WithoutDataFolders(FilesUnder(tree.Path() / "usr"))) packaged.insert("usr/" + f);
   EXPECT_EQ(packaged, expected);
 
-  const Ran version = Run({(tree.Path() / "usr/bin/vexle-zindy").string(), "--version"}, out.Path(), {"DISPLAY="});
+  const Ran version = Execute({(tree.Path() / "usr/bin/vexle-zindy").string(), "--version"}, out.Path(), {"DISPLAY="});
   EXPECT_EQ(version.code, 0) << version.output;
-  const Ran info = Run({"dpkg-deb", "--field", deb.string(), "Package", "Version", "Depends"}, out.Path());
+  const Ran info = Execute({"dpkg-deb", "--field", deb.string(), "Package", "Version", "Depends"}, out.Path());
   EXPECT_NE(info.output.find("Package: vexle-zindy\nVersion: 8.9\n"), std::string::npos) << info.output;
   EXPECT_NE(info.output.find("libqt6widgets6"), std::string::npos) << info.output;
 }
