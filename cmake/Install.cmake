@@ -74,13 +74,15 @@ set(CPACK_PACKAGE_NAME vexle-zindy)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Vexle <support@vexle.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "assistant that plays the Tulo word game in a browser")
+# The extended description; CPack puts the summary above it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "assistant that plays the Tulo word game in a browser
- Vexle Zindy finds the browser window that shows the Tulo word game, reads
- the six letter tiles, lists every dictionary word they spell and plays the
- list with mouse clicks at the chosen speed. The zindy tool runs its parts
- one at a time for scripting. X11 desktops only.")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+    "Vexle Zindy finds the browser window that shows the Tulo word game, reads
+the six letter tiles, lists every dictionary word they spell and plays the
+list with mouse clicks at the chosen speed. The zindy tool runs its parts
+one at a time for scripting. X11 desktops only.")
+# A helper beside a game rather than a game of its own (which would live in
+# /usr/games).
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.vexle.com)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -26,7 +26,6 @@
 #include "image/ResourceBitmap.h"
 #include "platform/CRand.h"
 #include "platform/FileLocations.h"
-#include "platform/ProgramFolder.h"
 #include "support/Support.h"
 
 namespace vz {
@@ -123,7 +122,9 @@ void CBaseTemplateDlg::InitDialog() {
   ApplyWindowOrder(true);
 
   if (options_.playStartupSound && settings_.PlaySoundOnStart2 && !settings_.SoundFile.empty()) {
-    sound_.Play(ResolveAgainstProgramFolder(settings_.SoundFile, ProgramFolder()));
+    // A bare sound file name is the user's own file: in the user's data
+    // folder, which is the program's folder in portable mode.
+    sound_.Play(ResolveAgainstProgramFolder(settings_.SoundFile, ProgramFiles().userData));
   }
 
   if (settings_.RandList) {
@@ -453,7 +454,7 @@ void CBaseTemplateDlg::OnAbout() {
 void CBaseTemplateDlg::OnOptions() {
   CProgramOptions dialog(settings_, config_, soundIcons_[0], soundIcons_[1], this);
   dialog.SetSoundPlayer([this](const std::string& file) {
-    sound_.Play(ResolveAgainstProgramFolder(file, ProgramFolder()));
+    sound_.Play(ResolveAgainstProgramFolder(file, ProgramFiles().userData));
   });
   if (dialog.exec() != QDialog::Accepted) return;
   // A finder loading the dictionary reads the Dictionary: setting; let it

@@ -28,6 +28,8 @@ namespace fs = std::filesystem;
 
 const fs::path kBuild = fs::path(VZ_BIN_DIR).parent_path();
 const std::string kLib = VZ_INSTALL_LIBDIR;
+const std::string kDesktopEntry = "share/applications/" VZ_APP_ID ".desktop";
+const std::string kAppStreamData = "share/metainfo/" VZ_APP_ID ".metainfo.xml";
 
 // Output and exit code of a program run to completion.
 struct Ran {
@@ -89,8 +91,8 @@ std::set<std::string> ExpectedFiles() {
       "bin/zindy",
       kLib + "/libvzsupport.so.8",
       kLib + "/libvzsupport.so.8.9",
-      "share/applications/" VZ_APP_ID ".desktop",
-      "share/metainfo/" VZ_APP_ID ".metainfo.xml",
+      kDesktopEntry,
+      kAppStreamData,
       "share/man/man1/vexle-zindy.1.gz",
       "share/man/man1/zindy.1.gz",
       "share/vexle-zindy/dictionary.dat",
@@ -201,12 +203,12 @@ TEST_F(InstalledTree, HoldsEachFileInItsPlace) {
 TEST_F(InstalledTree, MenuEntryAndAppStreamDataPassTheirValidators) {
   Install();
   const fs::path p = Prefix();
-  const Ran desktop = Execute({"desktop-file-validate", (p / "share/applications/" VZ_APP_ID ".desktop").string()},
+  const Ran desktop = Execute({"desktop-file-validate", (p / kDesktopEntry).string()},
                           scratch_.Path());
   EXPECT_EQ(desktop.code, 0) << desktop.output;
   EXPECT_EQ(desktop.output, "");
   const Ran appstream =
-      Execute({"appstreamcli", "validate", "--no-net", (p / "share/metainfo/" VZ_APP_ID ".metainfo.xml").string()},
+      Execute({"appstreamcli", "validate", "--no-net", (p / kAppStreamData).string()},
           scratch_.Path());
   EXPECT_EQ(appstream.code, 0) << appstream.output;
 }
@@ -293,7 +295,7 @@ TEST_F(InstalledTree, ProgramStartsWithTheWindowClassOfItsMenuEntry) {
   const size_t open = wmClass.output.rfind("\", \"");
   ASSERT_NE(open, std::string::npos) << wmClass.output;
   const std::string windowClass = wmClass.output.substr(open + 4, wmClass.output.rfind('"') - open - 4);
-  const std::string entry = ReadFile(p / "share/applications/" VZ_APP_ID ".desktop");
+  const std::string entry = ReadFile(p / kDesktopEntry);
   EXPECT_NE(entry.find("\nStartupWMClass=" + windowClass + "\n"), std::string::npos)
       << "window class " << windowClass << "\n" << entry;
   EXPECT_EQ(Snapshot(p), before) << "nothing written under the installed tree";
