@@ -1,7 +1,9 @@
 #include "engine/DictionaryEditor.h"
 
 #include <algorithm>
+#include <cerrno>
 
+#include "platform/FileErrorText.h"
 #include "platform/ProgramFolder.h"
 
 namespace vz {
@@ -107,7 +109,7 @@ void DictionaryEditor::Add(std::string_view typed) {
     }
   }
   if (!store_.SaveDictionary(typed)) {
-    SetStatus(kAddSaveError);
+    SetStatus((kAddSaveError + FileErrorText(store_.ResolveSavePath(), errno)).c_str());
     return;
   }
   SetStatus(kAdded, typed);
@@ -132,9 +134,10 @@ void DictionaryEditor::Remove(std::string_view typed) {
     return;
   }
   if (!store_.SaveDictionary({})) {
+    const std::string reason = FileErrorText(store_.ResolveSavePath(), errno);
     // The file still holds the word; reloading it keeps memory honest.
     store_.UnloadDictionary();
-    SetStatus(kRemoveSaveError);
+    SetStatus((kRemoveSaveError + reason).c_str());
     return;
   }
   SetStatus(kRemoved, word);
@@ -154,7 +157,7 @@ bool DictionaryEditor::ChooseFile(const std::optional<std::string>& chosen) {
   // A choice the settings file does not keep would quietly revert at the
   // next start, so an unsaved choice changes nothing.
   if (!config_.WriteString("GENERAL", "Dictionary:", *chosen)) {
-    SetStatus(kChooseSaveError);
+    SetStatus((kChooseSaveError + config_.WriteFailure()).c_str());
     return false;
   }
   const std::string remembered = shownPath_;

@@ -12,6 +12,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 
@@ -25,6 +26,7 @@
 #include "engine/DictionaryEditor.h"
 #include "image/ResourceBitmap.h"
 #include "platform/CRand.h"
+#include "platform/FileErrorText.h"
 #include "platform/FileLocations.h"
 #include "support/Support.h"
 
@@ -310,7 +312,7 @@ QPushButton* CBaseTemplateDlg::OrderButton(int id) const {
 void CBaseTemplateDlg::WriteFlag(const char* key, bool value) {
   // The order still changes in memory; only the next start would lose it.
   if (!config_.WriteInt(kOrderSection, key, value ? 1 : 0)) {
-    cycle_->ShowNotice(kOrderSaveError + config_.WriteFailure());
+    cycle_->ShowNotice(kNotSaved + config_.WriteFailure());
   }
 }
 
@@ -420,10 +422,11 @@ void CBaseTemplateDlg::OnRemoveWord() {
   if (selected < 0 || engine_->finderBusy.load()) return;
   const std::string word = list_->Text(selected);
   if (store_.RemoveWord(word) && !store_.SaveDictionary("")) {
+    const std::string reason = FileErrorText(store_.ResolveSavePath(), errno);
     // The file still holds the word: drop the store so the engine reloads
     // what the file says, keep the word listed, and say why.
     store_.UnloadDictionary();
-    cycle_->ShowNotice(DictionaryEditor::kRemoveSaveError);
+    cycle_->ShowNotice(kNotSaved + reason);
     return;
   }
   list_->Delete(selected);

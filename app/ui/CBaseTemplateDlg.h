@@ -83,9 +83,9 @@ class CBaseTemplateDlg : public CSkinDialog, public CycleHost {
   std::optional<int> TimerInterval(int id) const;
 
   // Status line notices of writes that did not happen.
-  // Followed by the file and the reason (CConfig::WriteFailure()), short
-  // enough for the status line.
-  static constexpr const char* kOrderSaveError = "Not saved: ";
+  // A failed save of the list order or of a removed word: followed by the
+  // file and the reason (FileErrorText), short enough for the status line.
+  static constexpr const char* kNotSaved = "Not saved: ";
 
   // Buttons and commands.
   void OnAlpha();
@@ -135,7 +135,7 @@ class CBaseTemplateDlg : public CSkinDialog, public CycleHost {
   void LayOutControls();
   void ApplyDpiScaling(int dpiSum);
   void SetOrderCaptions(bool alpha, bool length, bool random);
-  // Writes one order key; a failure shows kOrderSaveError, the file and the
+  // Writes one order key; a failure shows kNotSaved, the file and the
   // reason in the status line.
   void WriteFlag(const char* key, bool value);
   void StopFinderCalls();

@@ -92,14 +92,16 @@ TEST_P(SaveFaultShownTest, RemoveFromDictionaryKeepsTheWordAndSaysSoInTheStatusL
   EXPECT_EQ(ReadFile(Dict()), kWords);
   EXPECT_EQ(d->WordList()->Count(), 3) << "the word is still in the dictionary, so still listed";
   EXPECT_FALSE(d->Store().dictionaryLoaded.load()) << "memory must be reloaded from the file";
-  EXPECT_EQ(d->StatusText(0).toStdString(), DictionaryEditor::kRemoveSaveError);
+  const std::string notice = d->StatusText(0).toStdString();
+  EXPECT_TRUE(notice.starts_with("Not saved: words.dat: ")) << notice;
+  EXPECT_NE(notice, "Not saved: words.dat: cannot be written") << "a reason is given";
 
   // The watch tick does not wipe the notice at once, only after a while.
   d->Cycle().OnTimer(kTimerWatch);
-  EXPECT_EQ(d->StatusText(0).toStdString(), DictionaryEditor::kRemoveSaveError);
+  EXPECT_EQ(d->StatusText(0).toStdString(), notice);
   desktop.AdvanceTime(BotCycle::kNoticeMs);
   d->Cycle().OnTimer(kTimerWatch);
-  EXPECT_NE(d->StatusText(0).toStdString(), DictionaryEditor::kRemoveSaveError);
+  EXPECT_NE(d->StatusText(0).toStdString(), notice);
 }
 
 TEST_P(SaveFaultShownTest, ListOrderButtonSaysTheOrderWasNotSaved) {
