@@ -1,11 +1,15 @@
 #include "engine/DictionaryEditor.h"
 
 #include <algorithm>
+#include <cerrno>
 
+#include "platform/FileErrorText.h"
 #include "platform/ProgramFolder.h"
 
 namespace vz {
 namespace {
+
+constexpr const char* kDefaultDictionary = "dictionary.dat";
 
 struct LessIgnoringCase {
   DictionaryEncoding encoding;
@@ -37,6 +41,12 @@ std::string DictionaryEditor::AnsiLower(std::string_view text) {
 }
 
 std::string DictionaryEditor::PathFor(const std::string& setting) const {
+  // The default name shows the file the store actually reads.
+  if (setting == kDefaultDictionary) {
+    Settings only;
+    only.Dictionary = setting;
+    return DictionaryStore(&only).ResolvePath().string();
+  }
   const std::filesystem::path given(setting);
   if (given.is_absolute()) return setting;
   return (ProgramFolder() / given).string();
@@ -99,7 +109,7 @@ void DictionaryEditor::Add(std::string_view typed) {
     }
   }
   if (!store_.SaveDictionary(typed)) {
-    SetStatus(kAddSaveError);
+    SetStatus((kAddSaveError + FileErrorText(store_.ResolveSavePath(), errno)).c_str());
     return;
   }
   SetStatus(kAdded, typed);
@@ -124,9 +134,10 @@ void DictionaryEditor::Remove(std::string_view typed) {
     return;
   }
   if (!store_.SaveDictionary({})) {
+    const std::string reason = FileErrorText(store_.ResolveSavePath(), errno);
     // The file still holds the word; reloading it keeps memory honest.
     store_.UnloadDictionary();
-    SetStatus(kRemoveSaveError);
+    SetStatus((kRemoveSaveError + reason).c_str());
     return;
   }
   SetStatus(kRemoved, word);
@@ -149,7 +160,7 @@ bool DictionaryEditor::ChooseFile(const std::optional<std::string>& chosen) {
   // A choice the settings file does not keep would quietly revert at the
   // next start, so an unsaved choice changes nothing.
   if (!config_.WriteString("GENERAL", "Dictionary:", *chosen)) {
-    SetStatus(kChooseSaveError);
+    SetStatus((kChooseSaveError + config_.WriteFailure()).c_str());
     return false;
   }
   const std::string remembered = shownPath_;

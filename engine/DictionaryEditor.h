@@ -36,12 +36,14 @@ class DictionaryEditor {
   static constexpr const char* kWrongLength = "3 to 6 letter words only";
   static constexpr const char* kAlreadyStored = "%s - Already in dictionary";
   static constexpr const char* kAdded = "Added - %s";
-  static constexpr const char* kAddSaveError = "Word not added - save error";
+  // The three save errors are followed by the file and the reason
+  // (FileErrorText).
+  static constexpr const char* kAddSaveError = "Word not added - ";
   static constexpr const char* kSelectToRemove = "Select a word to remove";
   static constexpr const char* kRemoved = "Removed - %s";
   static constexpr const char* kNotStored = "%s - not in dictionary";
-  static constexpr const char* kRemoveSaveError = "Word not removed - save error";
-  static constexpr const char* kChooseSaveError = "Dictionary not changed - save error";
+  static constexpr const char* kRemoveSaveError = "Word not removed - ";
+  static constexpr const char* kChooseSaveError = "Dictionary not changed - ";
   static constexpr const char* kMissing = "Dictionary missing";
   static constexpr const char* kBusy = "Dictionary busy - try again";
 

@@ -7,9 +7,10 @@
 #include <cerrno>
 #include <limits>
 #include <new>
+#include <system_error>
 
 #include "platform/AtomicFileWriter.h"
-#include "platform/ProgramFolder.h"
+#include "platform/FileLocations.h"
 
 namespace vz {
 namespace {
@@ -30,11 +31,19 @@ DictionaryStore::DictionaryStore(const Settings* settings) : settings_(settings)
 
 std::filesystem::path DictionaryStore::ResolvePath() const {
   const std::string& name = settings_ ? settings_->Dictionary : std::string(kDefaultName);
-  if (name == kDefaultName) {
-    const std::filesystem::path folder = ProgramFolder();
-    return folder.empty() ? std::filesystem::path() : folder / kDefaultName;
-  }
-  return name;
+  if (name != kDefaultName) return name;
+  const std::filesystem::path own = ResolveSavePath();
+  std::error_code ec;
+  if (!own.empty() && std::filesystem::exists(own, ec)) return own;
+  const std::filesystem::path shipped = FindShippedFile(kDefaultName);
+  return shipped.empty() ? own : shipped;
+}
+
+std::filesystem::path DictionaryStore::ResolveSavePath() const {
+  const std::string& name = settings_ ? settings_->Dictionary : std::string(kDefaultName);
+  if (name != kDefaultName) return name;
+  const std::filesystem::path folder = ProgramFiles().userData;
+  return folder.empty() ? std::filesystem::path() : folder / kDefaultName;
 }
 
 bool DictionaryStore::LoadDictionary() {
@@ -98,8 +107,11 @@ bool DictionaryStore::LoadDictionary() {
 bool DictionaryStore::SaveDictionary(std::string_view extraWord) {
   // Without a loaded store a save would replace the file by the extra word.
   if (!buffer_) return false;
-  const std::filesystem::path path = ResolvePath();
+  const std::filesystem::path path = ResolveSavePath();
   if (path.empty()) return false;
+  // The user's data folder appears with the first edit.
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
   AtomicFileWriter out(path);
   ForEachWord([&out](std::string_view word) {
     out.Write(word);

@@ -29,9 +29,15 @@ class DictionaryStore {
   // outlive the store.
   explicit DictionaryStore(const Settings* settings = &ProgramSettings());
 
-  // "dictionary.dat" exactly means the program folder's file; any other value
-  // is a path used as it stands (relative to the current directory).
+  // The file a load reads. "dictionary.dat" exactly means the program's
+  // own dictionary: the user's edited copy once there is one (see
+  // ResolveSavePath), else the shipped file. Any other value is a path used
+  // as it stands (relative to the current directory).
   std::filesystem::path ResolvePath() const;
+  // The file a save writes: for "dictionary.dat" the user's copy in the
+  // user's data folder (next to the program in portable mode), so the
+  // shipped file is never written; any other value as for ResolvePath.
+  std::filesystem::path ResolveSavePath() const;
 
   // Reads the file into a new buffer and sets dictionaryLoaded. A file that
   // cannot be opened sets dictionaryMissing; one over 4 GiB, a read error or

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/FileLocations.h"
+
 namespace vz {
 
 namespace {
@@ -36,9 +38,9 @@ void DebugLogFile::Append(std::string_view line) {
 }
 
 std::filesystem::path DefaultDebugLogPath() {
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') return {};
-  return std::filesystem::path(home) / "Karvo" / "DebugLog.txt";
+  const std::filesystem::path state = ProgramFiles().state;
+  if (state.empty()) return {};
+  return state / "Karvo" / "DebugLog.txt";
 }
 
 void DebugLog(const char* format, ...) {

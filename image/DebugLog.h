@@ -30,14 +30,15 @@ class DebugLogFile {
   bool firstWrite_ = true;
 };
 
-// The log's fixed place, "Karvo/DebugLog.txt" under the user's home folder
-// ($HOME); empty when HOME is unset.
+// The log's fixed place, "Karvo/DebugLog.txt" in the program's state folder
+// (FileLocations: next to the program in portable mode, else under
+// $XDG_STATE_HOME/vexle-zindy); empty when there is none.
 std::filesystem::path DefaultDebugLogPath();
 // That place as the user is told of it.
-inline constexpr const char* kDebugLogPlace = "~/Karvo/DebugLog.txt";
+inline constexpr const char* kDebugLogPlace = "Karvo/DebugLog.txt in that state folder";
 
-// printf-style line to the default log. The path is taken from HOME on
-// every call; the fresh-log rule holds once per process.
+// printf-style line to the default log. The path is worked out on every
+// call; the fresh-log rule holds once per process.
 void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace vz

@@ -1,5 +1,6 @@
 #include "image/LearningPaths.h"
 
+#include "platform/FileLocations.h"
 #include "platform/ProgramFolder.h"
 
 namespace vz {
@@ -16,6 +17,9 @@ std::filesystem::path UnknownGlyphFolder(const std::string& programPath) {
 std::filesystem::path UnknownGlyphFolder() {
   const std::filesystem::path folder = ProgramFolder();
   if (folder.empty()) return {};
+  // An installed program cannot write beside itself.
+  const FileLocations at = LocateFiles(folder);
+  if (!at.portable) return at.state.empty() ? std::filesystem::path() : at.state / "unknown/";
   // A trailing separator so that a capital R in the folder is cut the same
   // way as in the full program path; our executable names hold none.
   return UnknownGlyphFolder((folder / "").string());

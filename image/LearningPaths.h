@@ -11,9 +11,10 @@ namespace vz {
 // The folder is never created. Pure function, thread-safe.
 std::filesystem::path UnknownGlyphFolder(const std::string& programPath);
 
-// The same for the running program (its folder from ProgramFolder()).
-// Build folders on Linux rarely hold a capital R, so this is usually
-// <program folder>/unknown/. Empty when the program folder is unknown.
+// The same for the running program (its folder from ProgramFolder()) in
+// portable mode; build folders on Linux rarely hold a capital R, so this is
+// usually <program folder>/unknown/. An installed program uses "unknown/" in
+// its state folder (FileLocations). Empty when neither is known.
 std::filesystem::path UnknownGlyphFolder();
 
 }  // namespace vz

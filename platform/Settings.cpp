@@ -42,6 +42,8 @@ Settings& ProgramSettings() {
 
 void LoadSettings() { LoadWith(CConfig(), ProgramSettings()); }
 
+void LoadSettings(Settings& out) { LoadWith(CConfig(), out); }
+
 void LoadSettingsFrom(const std::string& iniPath, Settings& out) { LoadWith(CConfig(iniPath), out); }
 
 }  // namespace vz

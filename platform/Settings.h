@@ -4,8 +4,8 @@
 
 namespace vz {
 
-// The user's settings, one program-wide value loaded from Karvo.ini next to
-// the executable. Field names keep the file's key names (without the colon).
+// The user's settings, one program-wide value loaded from Karvo.ini (where
+// FileLocations puts it). Field names keep the file's key names (without the colon).
 // Read on the UI thread; a worker that needs settings copies what it needs
 // before it starts.
 struct Settings {
@@ -35,6 +35,8 @@ Settings& ProgramSettings();
 // file's documented order, applying the load-time normalisations. A missing
 // or unreadable file gives the defaults.
 void LoadSettings();
+// The same from the program's settings file into any Settings value.
+void LoadSettings(Settings& out);
 // The same into any Settings value, from an explicit file (for tests and tools).
 void LoadSettingsFrom(const std::string& iniPath, Settings& out);
 

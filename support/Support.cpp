@@ -36,7 +36,12 @@ void RequestAFeature() { Open(kFeatureRequestUrl); }
 void Forum() { Open(kWebsiteUrl); }
 
 void HelpFile() {
-  const QString manual = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kManualPath));
+  // Beside the program, or in an installed tree's data folder.
+  const QDir program(QCoreApplication::applicationDirPath());
+  QString manual = program.filePath(QString::fromLatin1(kManualPath));
+  if (!QFileInfo::exists(manual)) {
+    manual = QDir::cleanPath(program.filePath(QStringLiteral(VZ_DATA_FROM_BIN "/") + QString::fromLatin1(kManualPath)));
+  }
   if (QFileInfo::exists(manual)) {
     OpenUrl(QUrl::fromLocalFile(manual));
   } else {

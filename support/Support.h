@@ -19,7 +19,8 @@ namespace vz {
 void RequestAFeature();
 // Opens the maker's website.
 void Forum();
-// Opens the bundled manual (docs/manual.html beside the executable), or
+// Opens the bundled manual (docs/manual.html beside the executable or in
+// the installed data folder, share/vexle-zindy), or
 // the website when the manual is not installed.
 void HelpFile();
 

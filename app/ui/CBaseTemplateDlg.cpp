@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <ctime>
@@ -32,6 +33,8 @@
 #include "platform/CRand.h"
 #include "platform/ProgramFolder.h"
 #include "screen/WindowDiscovery.h"
+#include "platform/FileErrorText.h"
+#include "platform/FileLocations.h"
 #include "support/Support.h"
 
 namespace vz {
@@ -143,7 +146,9 @@ void CBaseTemplateDlg::InitDialog() {
   ApplyWindowOrder(true);
 
   if (options_.playStartupSound && settings_.PlaySoundOnStart2 && !settings_.SoundFile.empty()) {
-    sound_.Play(ResolveAgainstProgramFolder(settings_.SoundFile, ProgramFolder()));
+    // A bare sound file name is the user's own file: in the user's data
+    // folder, which is the program's folder in portable mode.
+    sound_.Play(ResolveAgainstProgramFolder(settings_.SoundFile, ProgramFiles().userData));
   }
 
   if (settings_.RandList) {
@@ -380,7 +385,9 @@ QPushButton* CBaseTemplateDlg::OrderButton(int id) const {
 
 void CBaseTemplateDlg::WriteFlag(const char* key, bool value) {
   // The order still changes in memory; only the next start would lose it.
-  if (!config_.WriteInt(kOrderSection, key, value ? 1 : 0)) cycle_->ShowNotice(kOrderSaveError);
+  if (!config_.WriteInt(kOrderSection, key, value ? 1 : 0)) {
+    cycle_->ShowNotice(kNotSaved + config_.WriteFailure());
+  }
 }
 
 void CBaseTemplateDlg::SetOrderCaptions(bool alpha, bool length, bool random) {
@@ -463,7 +470,7 @@ QUrl CBaseTemplateDlg::DefinitionUrl(const QString& word) {
 
 QUrl CBaseTemplateDlg::RoomUrl() {
   // The practice game installed next to the program is our game site.
-  const std::filesystem::path installed = ProgramFolder() / "games" / "wordvexle_h5" / "index.html";
+  const std::filesystem::path installed = FindShippedFile("games/wordvexle_h5/index.html");
   std::error_code error;
   if (std::filesystem::is_regular_file(installed, error)) {
     return QUrl::fromLocalFile(QString::fromStdString(installed.string()));
@@ -495,10 +502,11 @@ void CBaseTemplateDlg::OnRemoveWord() {
     return;
   }
   if (!store_.SaveDictionary("")) {
+    const std::string reason = FileErrorText(store_.ResolveSavePath(), errno);
     // The file still holds the word: drop the store so the engine reloads
     // what the file says, keep the word listed, and say why.
     store_.UnloadDictionary();
-    cycle_->ShowNotice(DictionaryEditor::kRemoveSaveError);
+    cycle_->ShowNotice(kNotSaved + reason);
     return;
   }
   list_->Delete(selected);
@@ -529,7 +537,7 @@ void CBaseTemplateDlg::OnAbout() {
 void CBaseTemplateDlg::OnOptions() {
   CProgramOptions dialog(settings_, config_, soundIcons_[0], soundIcons_[1], this);
   dialog.SetSoundPlayer([this](const std::string& file) {
-    sound_.Play(ResolveAgainstProgramFolder(file, ProgramFolder()));
+    sound_.Play(ResolveAgainstProgramFolder(file, ProgramFiles().userData));
   });
   if (dialog.exec() != QDialog::Accepted) return;
   // A finder loading the dictionary reads the Dictionary: setting; let it

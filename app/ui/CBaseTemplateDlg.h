@@ -35,7 +35,7 @@ class contextList;
 // point the settings file elsewhere and pretend a screen resolution.
 struct DialogOptions {
   RunOptions run;
-  // Karvo.ini next to the program when empty.
+  // The program's own settings file (CConfig()) when empty.
   std::filesystem::path settingsFile;
   Settings* settings = &ProgramSettings();
   // The screen's horizontal plus vertical pixels per inch; read from the
@@ -90,7 +90,9 @@ class CBaseTemplateDlg : public CSkinDialog, public CycleHost {
   std::optional<int> TimerInterval(int id) const;
 
   // Status line notices of writes that did not happen.
-  static constexpr const char* kOrderSaveError = "List order not saved - save error";
+  // A failed save of the list order or of a removed word: followed by the
+  // file and the reason (FileErrorText), short enough for the status line.
+  static constexpr const char* kNotSaved = "Not saved: ";
   // Remove from dictionary that removed nothing (the word stays listed).
   static constexpr const char* kRemoveNotLoaded = "Word not removed - dictionary not loaded";
   static constexpr const char* kRemoveWrongLength = "Word not removed - 3 to 6 letter words only";
@@ -146,7 +148,8 @@ class CBaseTemplateDlg : public CSkinDialog, public CycleHost {
   void LayOutControls();
   void ApplyDpiScaling(int dpiSum);
   void SetOrderCaptions(bool alpha, bool length, bool random);
-  // Writes one order key; a failure shows kOrderSaveError in the status line.
+  // Writes one order key; a failure shows kNotSaved, the file and the
+  // reason in the status line.
   void WriteFlag(const char* key, bool value);
   void StopFinderCalls();
   // Where the window opens: where the user last had it, else beside the

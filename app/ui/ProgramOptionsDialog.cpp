@@ -268,6 +268,7 @@ void CProgramOptions::accept() {
                      config_.WriteInt("GAME", "newgamevsrelist", flag(newGameVsRelist_)) &&
                      config_.WriteInt("GAME", "goldwordsonly", flag(goldWordsOnly_)) &&
                      config_.WriteInt("AUTO-PLAY", "RemPlayed:", flag(remPlayed_));
+  if (!saved) saveError_->setText(QString::fromLatin1(kSaveErrorText) + QString::fromStdString(config_.WriteFailure()));
   saveError_->setVisible(!saved);
   if (saved) QDialog::accept();
 }

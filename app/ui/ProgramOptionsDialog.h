@@ -71,7 +71,8 @@ class CProgramOptions : public QDialog {
   CProgramOptions(Settings& settings, const CConfig& config, const QIcon& browseIcon = {}, const QIcon& testIcon = {},
                   QWidget* parent = nullptr);
 
-  static constexpr const char* kSaveErrorText = "Options not saved - save error";
+  // Followed by the file and the reason (CConfig::WriteFailure()).
+  static constexpr const char* kSaveErrorText = "Options not saved - ";
 
   void SetSoundPlayer(SoundPlayer player) { player_ = std::move(player); }
   void SetFilePicker(FilePicker picker) { picker_ = std::move(picker); }

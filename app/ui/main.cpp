@@ -1,4 +1,3 @@
-// vexle-zindy [--autoplay] [--games N] [--minutes M]
 #include <QApplication>
 #include <QCoreApplication>
 
@@ -38,9 +37,72 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   }
 }
 
+constexpr const char* kUsage = "usage: vexle-zindy [--autoplay] [--games N] [--minutes M]";
+
+void PrintHelp() {
+  std::printf(
+      "Usage: vexle-zindy [--autoplay] [--games N] [--minutes M]\n"
+      "A desktop assistant that plays the Tulo word game in your browser: it finds\n"
+      "the browser window that shows the game, reads the letter tiles, lists the\n"
+      "words they spell and plays them with mouse clicks.\n"
+      "\n"
+      "Options:\n"
+      "  --autoplay   switch AutoPlay on as soon as the game is found\n"
+      "  --games N    end after N finished games\n"
+      "  --minutes M  end after M minutes (at most 35791)\n"
+      "  --help       show this help and exit\n"
+      "  --version    show the version and exit\n"
+      "With --games or --minutes the program prints one line at the end: the games\n"
+      "played, the high score and the tokens.\n"
+      "\n"
+      "Files:\n"
+      "  $XDG_CONFIG_HOME/vexle-zindy/Karvo.ini       settings (~/.config by default)\n"
+      "  $XDG_DATA_HOME/vexle-zindy/dictionary.dat   the dictionary once edited\n"
+      "                                              (~/.local/share by default)\n"
+      "  $XDG_STATE_HOME/vexle-zindy                 learning output (~/.local/state)\n"
+      "A Karvo.ini next to the program that can be written keeps every file next to\n"
+      "the program instead (portable mode).\n"
+      "\n"
+      "Exit status:\n"
+      "  0  the window was closed or the run ended\n"
+      "  1  no X display, or the connection to it was lost\n"
+      "  2  usage error\n");
+}
+
+// True when Qt will draw through the X server (its default on Linux).
+bool UsesX11() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  return platform.isEmpty() || platform.startsWith("xcb");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Help and version need no display, so they come before Qt starts.
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      PrintHelp();
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("vexle-zindy %s\n", VZ_VERSION);
+      return 0;
+    }
+  }
+  std::string error;
+  const std::optional<vz::RunOptions> run = vz::ParseRunOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
+  if (!run) {
+    std::fprintf(stderr, "vexle-zindy: %s\n%s\nTry 'vexle-zindy --help'\n", error.c_str(), kUsage);
+    return 2;
+  }
+  std::unique_ptr<vz::Desktop> desktop = vz::OpenX11Desktop(nullptr, &error);
+  if (!desktop && UsesX11()) {
+    // Qt would abort on the missing display; one line says why instead.
+    std::fprintf(stderr, "vexle-zindy: cannot open the X display (%s)\n", error.c_str());
+    return 1;
+  }
+
   qtHandler = qInstallMessageHandler(OnQtMessage);
   // The window scales itself by the screen's DPI; Qt must not scale it again.
   if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) {
@@ -50,21 +112,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("vexle-zindy"));
   QApplication::setQuitOnLastWindowClosed(false);
 
-  std::vector<std::string> args;
-  for (const QString& a : QCoreApplication::arguments().mid(1)) args.push_back(a.toStdString());
-  std::string error;
-  const std::optional<vz::RunOptions> run = vz::ParseRunOptions(args, &error);
-  if (!run) {
-    std::fprintf(stderr, "vexle-zindy: %s\nusage: vexle-zindy [--autoplay] [--games N] [--minutes M]\n",
-                 error.c_str());
-    return 2;
-  }
-
-  std::unique_ptr<vz::Desktop> desktop = vz::OpenX11Desktop(nullptr, &error);
   if (!desktop) {
-    // Without an X server the window still runs; it never finds a game.
-    std::fprintf(stderr, "vexle-zindy: no X11 desktop (%s); the game cannot be found\n",
-                 error.c_str());
+    // Another Qt platform (offscreen): the window runs but never finds a game.
+    std::fprintf(stderr, "vexle-zindy: no X11 desktop (%s); the game cannot be found\n", error.c_str());
     desktop = std::make_unique<vz::FakeDesktop>();
   }
   desktop->SetMessagePump([] { QCoreApplication::processEvents(); });

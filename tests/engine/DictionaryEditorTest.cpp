@@ -162,12 +162,16 @@ TEST_F(DictionaryEditorTest, SaveErrorsLeaveTheFileAndSayWhat) {
 
   editor.TextChanged("emu");
   editor.Add("emu");
-  EXPECT_EQ(editor.Status(), "Word not added - save error");
+  const std::string file = DictPath().filename().string();
+  // Each message names the file and gives a reason.
+  EXPECT_TRUE(editor.Status().starts_with("Word not added - " + file + ": ")) << editor.Status();
+  EXPECT_FALSE(editor.Status().ends_with("cannot be written")) << editor.Status();
   EXPECT_TRUE(store_.dictionaryLoaded.load());
 
   editor.TextChanged("dog");
   editor.Remove("dog");
-  EXPECT_EQ(editor.Status(), "Word not removed - save error");
+  EXPECT_TRUE(editor.Status().starts_with("Word not removed - " + file + ": ")) << editor.Status();
+  EXPECT_FALSE(editor.Status().ends_with("cannot be written")) << editor.Status();
   // Memory no longer matches the file, so the store is dropped for a reload.
   EXPECT_FALSE(store_.dictionaryLoaded.load());
   EXPECT_EQ(ReadFile(DictPath()), "cat\r\ndog\r\n");

@@ -71,7 +71,7 @@ const SaveRow kSaveRows[] = {
        return s.editor->Status() + (s.store.dictionaryLoaded.load() ? ", store kept" : ", store dropped");
      },
      // The store still matches the file, so it stays loaded.
-     "Word not added - save error, store kept"},
+     "Word not added - words.dat: {reason}, store kept"},
     {"EditorRemove",
      [](Scene& s) {
        s.editor->TextChanged("dog");
@@ -79,7 +79,7 @@ const SaveRow kSaveRows[] = {
        return s.editor->Status() + (s.store.dictionaryLoaded.load() ? ", store kept" : ", store dropped");
      },
      // Memory lost the word but the file has it: reload from the file.
-     "Word not removed - save error, store dropped"},
+     "Word not removed - words.dat: {reason}, store dropped"},
     {"EditorChooseFile",
      [](Scene& s) {
        s.editor->ChooseFile("/elsewhere/other.dat");
@@ -87,7 +87,7 @@ const SaveRow kSaveRows[] = {
               (s.store.dictionaryLoaded.load() ? ", store kept" : ", store dropped");
      },
      // A choice that is not saved would silently revert at the next start.
-     "Dictionary not changed - save error, setting {dict}, shown {dict}, store kept"},
+     "Dictionary not changed - Karvo.ini: {reason}, setting {dict}, shown {dict}, store kept"},
 };
 
 class DictionarySaveFaultTest : public ::testing::TestWithParam<std::tuple<FolderFault, SaveRow>> {};
@@ -105,6 +105,12 @@ TEST_P(DictionarySaveFaultTest, OldFilesSurviveWholeAndTheUserIsTold) {
   if (!told && !folder.SkipReason().empty()) GTEST_SKIP() << folder.SkipReason();
   ASSERT_TRUE(told) << "the operation crashed or the fault could not be staged";
 
+  // The reason depends on the fault; it must be there and say something.
+  if (const size_t at = expected.find("{reason}"); at != std::string::npos) {
+    const std::string reason = told->substr(at, told->find(',', at) - at);
+    EXPECT_FALSE(reason.empty() || reason == "cannot be written") << *told;
+    expected.replace(at, 8, reason);
+  }
   EXPECT_EQ(*told, expected);
   EXPECT_EQ(ReadFile(scene.dict), kWords);
   EXPECT_EQ(ReadFile(scene.ini), kIni);

@@ -12,6 +12,7 @@
 #include "image/LearningPaths.h"
 #include "image/PictureFile.h"
 #include "image/SaveBitmapFile.h"
+#include "platform/FileLocations.h"
 #include "tests/support/TempDir.h"
 
 namespace vz {
@@ -188,25 +189,24 @@ TEST(DebugLogTest, OverlongLineIsCut) {
   EXPECT_EQ(test::ReadFile(dir / "DebugLog.txt"), std::string(DebugLogFile::kLineBuffer - 1, 'x') + "\n");
 }
 
-TEST(DebugLogTest, FormatsIntoKarvoUnderHome) {
-  test::TempDir home;
-  const char* old = std::getenv("HOME");
-  const std::string savedHome = old != nullptr ? old : "";
-  ::setenv("HOME", home.Path().c_str(), 1);
-  EXPECT_EQ(DefaultDebugLogPath(), home / "Karvo" / "DebugLog.txt");
+// The build tree is portable, so the log's folder is "Karvo" beside the
+// test program; logging is on only while that folder exists.
+TEST(DebugLogTest, FormatsIntoKarvoInTheStateFolder) {
+  const std::filesystem::path folder = ProgramFiles().state / "Karvo";
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(DefaultDebugLogPath(), folder / "DebugLog.txt");
+  ASSERT_FALSE(std::filesystem::exists(folder)) << "a log folder left over in the build tree";
 
   DebugLog("case 0x%x: return 'new lett %d' ; %s", 0xbeefu, 1, "w3b2");
-  EXPECT_FALSE(std::filesystem::exists(home / "Karvo"));
+  EXPECT_FALSE(std::filesystem::exists(folder));
 
-  std::filesystem::create_directory(home / "Karvo");
+  std::filesystem::create_directory(folder);
   DebugLog("case 0x%x: return 'new lett %d' ; %s", 0xbeefu, 2, "w3b2");
   DebugLog("%s", std::string(100000, 'y').c_str());
-  EXPECT_EQ(test::ReadFile(home / "Karvo" / "DebugLog.txt"),
+  const std::string written = test::ReadFile(folder / "DebugLog.txt");
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(written,
             "case 0xbeef: return 'new lett 2' ; w3b2\n" + std::string(DebugLogFile::kLineBuffer - 1, 'y') + "\n");
-  ::unsetenv("HOME");
-  EXPECT_TRUE(DefaultDebugLogPath().empty());
-  DebugLog("no home");  // nothing to write to, nothing fails
-  if (old != nullptr) ::setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST(UnknownGlyphFolderTest, CutBeforeTheLastCapitalR) {

@@ -73,7 +73,9 @@ TEST_P(SaveFaultShownTest, OptionsStayOpenSayingSoAndOkWorksOnceTheDiskDoes) {
 
   ASSERT_TRUE(UnderFault([&] { ok->click(); }));
   EXPECT_NE(dialog.result(), QDialog::Accepted) << "the caller would reload the old values";
-  EXPECT_EQ(dialog.SaveError(), CProgramOptions::kSaveErrorText);
+  // The message names the file and the reason.
+  EXPECT_TRUE(dialog.SaveError().startsWith(QStringLiteral("Options not saved - Karvo.ini: "))) << dialog.SaveError().toStdString();
+  EXPECT_NE(dialog.SaveError(), QStringLiteral("Options not saved - Karvo.ini: cannot be written"));
   EXPECT_EQ(ReadFile(Ini()), before);
 
   ok->click();
@@ -90,14 +92,16 @@ TEST_P(SaveFaultShownTest, RemoveFromDictionaryKeepsTheWordAndSaysSoInTheStatusL
   EXPECT_EQ(ReadFile(Dict()), kWords);
   EXPECT_EQ(d->WordList()->Count(), 3) << "the word is still in the dictionary, so still listed";
   EXPECT_FALSE(d->Store().dictionaryLoaded.load()) << "memory must be reloaded from the file";
-  EXPECT_EQ(d->StatusText(0).toStdString(), DictionaryEditor::kRemoveSaveError);
+  const std::string notice = d->StatusText(0).toStdString();
+  EXPECT_TRUE(notice.starts_with("Not saved: words.dat: ")) << notice;
+  EXPECT_NE(notice, "Not saved: words.dat: cannot be written") << "a reason is given";
 
   // The watch tick does not wipe the notice at once, only after a while.
   d->Cycle().OnTimer(kTimerWatch);
-  EXPECT_EQ(d->StatusText(0).toStdString(), DictionaryEditor::kRemoveSaveError);
+  EXPECT_EQ(d->StatusText(0).toStdString(), notice);
   desktop.AdvanceTime(BotCycle::kNoticeMs);
   d->Cycle().OnTimer(kTimerWatch);
-  EXPECT_NE(d->StatusText(0).toStdString(), DictionaryEditor::kRemoveSaveError);
+  EXPECT_NE(d->StatusText(0).toStdString(), notice);
 }
 
 TEST_P(SaveFaultShownTest, ListOrderButtonSaysTheOrderWasNotSaved) {
@@ -105,7 +109,9 @@ TEST_P(SaveFaultShownTest, ListOrderButtonSaysTheOrderWasNotSaved) {
   const std::string before = ReadFile(Ini());
   ASSERT_TRUE(UnderFault([&] { d->OnRandom(); }));
   EXPECT_EQ(ReadFile(Ini()), before);
-  EXPECT_EQ(d->StatusText(0).toStdString(), CBaseTemplateDlg::kOrderSaveError);
+  const std::string notice = d->StatusText(0).toStdString();
+  EXPECT_TRUE(notice.starts_with("Not saved: Karvo.ini: ")) << notice;
+  EXPECT_NE(notice, "Not saved: Karvo.ini: cannot be written") << "a reason is given";
   EXPECT_TRUE(settings_.RandList) << "the order still applies until the program ends";
 }
 

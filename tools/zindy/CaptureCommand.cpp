@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "image/Capture.h"
@@ -10,6 +11,7 @@
 #include "screen/GameScreen.h"
 #include "tools/zindy/Commands.h"
 #include "tools/zindy/DesktopSession.h"
+#include "tools/zindy/Options.h"
 
 namespace vz::cli {
 
@@ -32,29 +34,16 @@ bool ParseHandle(const std::string& text, WindowId& out) {
 // assistant sees it (SnapshotWindow), written as PNG for a ".png" name and
 // as BMP otherwise.
 int CaptureCommand(const Args& args) {
-  std::string file;
+  std::string problem;
+  const std::optional<ParsedOptions> parsed = ParseOptions(args, {{"--window", true}}, &problem);
+  if (!parsed) return UsageError("capture", problem);
   WindowId window = kNoWindow;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--window") {
-      if (i + 1 >= args.size() || !ParseHandle(args[i + 1], window)) {
-        std::fputs("zindy capture: --window needs a window handle such as 0x01a00007\n", stderr);
-        return 2;
-      }
-      ++i;
-    } else if (!args[i].empty() && args[i][0] == '-') {
-      std::fprintf(stderr, "zindy capture: unknown option '%s'\n", args[i].c_str());
-      return 2;
-    } else if (file.empty()) {
-      file = args[i];
-    } else {
-      std::fprintf(stderr, "zindy capture: unexpected argument '%s'\n", args[i].c_str());
-      return 2;
-    }
+  if (const std::optional<std::string> handle = parsed->Get("--window"); handle && !ParseHandle(*handle, window)) {
+    return UsageError("capture", "--window needs a window handle such as 0x01a00007, got '" + *handle + "'");
   }
-  if (file.empty()) {
-    std::fputs("zindy capture: name the picture file to write\n", stderr);
-    return 2;
-  }
+  if (parsed->operands.empty()) return UsageError("capture", "name the picture file to write");
+  if (parsed->operands.size() > 1) return UsageError("capture", "unexpected argument '" + parsed->operands[1] + "'");
+  const std::string& file = parsed->operands[0];
 
   DesktopSession session("capture");
   if (!session.Ok()) return 1;

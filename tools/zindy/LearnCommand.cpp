@@ -1,9 +1,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -16,14 +14,12 @@
 #include "recog/GlyphTable.h"
 #include "recog/TextRecog.h"
 #include "tools/zindy/Commands.h"
+#include "tools/zindy/Options.h"
+#include "tools/zindy/TableFile.h"
 
 namespace vz::cli {
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: zindy learn IMAGE --rect L,T,R,B [--ink R,G,B] [--bg R,G,B] [--tol N] [--font 2001|2004]\n"
-    "                   [--table FILE] [--save DIR] [--no-learn]\n";
 
 // The game's own colours for each font: brown letters on white tiles, white
 // digits on black.
@@ -50,15 +46,7 @@ std::string RgbText(Colour c) {
   return std::to_string(RedOf(c)) + "," + std::to_string(GreenOf(c)) + "," + std::to_string(BlueOf(c));
 }
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "zindy learn: %s\n%s", message.c_str(), kUsage);
-  return 2;
-}
-
-int FileError(const std::string& message) {
-  std::fprintf(stderr, "zindy learn: %s\n", message.c_str());
-  return 1;
-}
+int FileError(const std::string& message) { return Failure("learn", message); }
 
 // Comma-separated integers, exactly `count` of them.
 std::optional<std::vector<int>> ParseInts(const std::string& text, size_t count) {
@@ -87,22 +75,11 @@ std::optional<Colour> ParseColour(const std::string& text) {
   return MakeColour(static_cast<uint8_t>((*v)[0]), static_cast<uint8_t>((*v)[1]), static_cast<uint8_t>((*v)[2]));
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return s.str();
-}
-
 }  // namespace
 
 const char* LearnHelp() {
   static const std::string help = [] {
     std::string text =
-        "zindy learn IMAGE --rect L,T,R,B [--ink R,G,B] [--bg R,G,B] [--tol N] [--font 2001|2004]\n"
-        "            [--table FILE] [--save DIR] [--no-learn]\n"
         "    Reads the text inside a rectangle of a BMP or PNG picture with the built-in\n"
         "    glyph table and prints, for each glyph that matches no record exactly, a\n"
         "    table line ready to add. --table reads with the table in FILE instead;\n"
@@ -114,11 +91,11 @@ const char* LearnHelp() {
     }
     text +=
         "    Each unknown glyph's picture is saved as new_lett_N.bmp in DIR with --save,\n"
-        "    otherwise in unknown/ beside the program (precisely: the program's path up\n"
-        "    to its last capital R, then unknown/). Its table line is also appended to\n"
-        "    the debug log " +
+        "    otherwise in unknown/ in the program's state folder (beside the program\n"
+        "    when it runs portable, else $XDG_STATE_HOME/vexle-zindy). Its table line is\n"
+        "    also appended to the debug log " +
         std::string(kDebugLogPlace) +
-        ", which each run starts afresh.\n"
+        ",\n    which each run starts afresh.\n"
         "    Neither folder is created: where one is missing, nothing is written there.\n";
     return text;
   }();
@@ -126,38 +103,26 @@ const char* LearnHelp() {
 }
 
 int LearnCommand(const Args& args) {
-  std::string image;
-  std::optional<std::string> rectText, inkText, bgText, tolText, fontText, tableFile, saveDir;
-  bool learn = true;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    std::optional<std::string>* slot = a == "--rect"    ? &rectText
-                                       : a == "--ink"   ? &inkText
-                                       : a == "--bg"    ? &bgText
-                                       : a == "--tol"   ? &tolText
-                                       : a == "--font"  ? &fontText
-                                       : a == "--table" ? &tableFile
-                                       : a == "--save"  ? &saveDir
-                                                        : nullptr;
-    if (slot != nullptr) {
-      if (i + 1 >= args.size() || args[i + 1].empty()) return UsageError(a + " needs a value");
-      *slot = args[++i];
-    } else if (a == "--no-learn") {
-      learn = false;
-    } else if (!a.empty() && a[0] == '-') {
-      return UsageError("unknown option '" + a + "'");
-    } else if (image.empty()) {
-      image = a;
-    } else {
-      return UsageError("unexpected argument '" + a + "'");
-    }
-  }
-  if (image.empty()) return UsageError("IMAGE is missing");
-  if (!rectText) return UsageError("--rect is missing");
+  std::string error;
+  const std::optional<ParsedOptions> parsed =
+      ParseOptions(args,
+                   {{"--rect", true}, {"--ink", true}, {"--bg", true}, {"--tol", true}, {"--font", true},
+                    {"--table", true}, {"--save", true}, {"--no-learn", false}},
+                   &error);
+  if (!parsed) return UsageError("learn", error);
+  if (parsed->operands.empty()) return UsageError("learn", "IMAGE is missing");
+  if (parsed->operands.size() > 1) return UsageError("learn", "unexpected argument '" + parsed->operands[1] + "'");
+  const std::string& image = parsed->operands[0];
+  const std::optional<std::string> rectText = parsed->Get("--rect"), inkText = parsed->Get("--ink"),
+                                   bgText = parsed->Get("--bg"), tolText = parsed->Get("--tol"),
+                                   fontText = parsed->Get("--font"), tableFile = parsed->Get("--table"),
+                                   saveDir = parsed->Get("--save");
+  const bool learn = !parsed->Has("--no-learn");
+  if (!rectText) return UsageError("learn", "--rect is missing");
 
   const auto r = ParseInts(*rectText, 4);
   if (!r || (*r)[0] < 0 || (*r)[1] < 0 || (*r)[2] < (*r)[0] || (*r)[3] < (*r)[1]) {
-    return UsageError("--rect wants L,T,R,B with 0 <= L <= R and 0 <= T <= B, got '" + *rectText + "'");
+    return UsageError("learn", "--rect wants L,T,R,B with 0 <= L <= R and 0 <= T <= B, got '" + *rectText + "'");
   }
   const Rect rect{(*r)[0], (*r)[1], (*r)[2], (*r)[3]};
 
@@ -166,7 +131,7 @@ int LearnCommand(const Args& args) {
     if (*fontText == "2001") {
       font = kDigitFont;
     } else if (*fontText != "2004") {
-      return UsageError("--font is 2001 (digits) or 2004 (letters), got '" + *fontText + "'");
+      return UsageError("learn", "--font is 2001 (digits) or 2004 (letters), got '" + *fontText + "'");
     }
   }
   const FontDefaults& defaults = DefaultsOf(font);
@@ -175,26 +140,24 @@ int LearnCommand(const Args& args) {
   int tolerance = defaults.tolerance;
   if (inkText) {
     const auto c = ParseColour(*inkText);
-    if (!c) return UsageError("--ink wants R,G,B from 0 to 255, got '" + *inkText + "'");
+    if (!c) return UsageError("learn", "--ink wants R,G,B from 0 to 255, got '" + *inkText + "'");
     ink = *c;
   }
   if (bgText) {
     const auto c = ParseColour(*bgText);
-    if (!c) return UsageError("--bg wants R,G,B from 0 to 255, got '" + *bgText + "'");
+    if (!c) return UsageError("learn", "--bg wants R,G,B from 0 to 255, got '" + *bgText + "'");
     background = *c;
   }
   if (tolText) {
     const auto t = ParseInts(*tolText, 1);
-    if (!t || (*t)[0] < 0 || (*t)[0] > 255) return UsageError("--tol wants 0 to 255, got '" + *tolText + "'");
+    if (!t || (*t)[0] < 0 || (*t)[0] > 255) return UsageError("learn", "--tol wants 0 to 255, got '" + *tolText + "'");
     tolerance = (*t)[0];
   }
 
   std::optional<GlyphTable> ownTable;
   if (tableFile) {
-    const std::optional<std::string> text = ReadWholeFile(*tableFile);
-    if (!text) return FileError("cannot read the table '" + *tableFile + "'");
-    ownTable = GlyphTable::FromText(*text);
-    if (!ownTable) return FileError("'" + *tableFile + "' is not a glyph table");
+    ownTable = ReadTableFile("learn", *tableFile, {font});
+    if (!ownTable) return 1;
   }
   const GlyphTable& table = ownTable ? *ownTable : GlyphTable::BuiltIn();
   if (table.FindSection(font) == nullptr) return FileError("the table has no section " + std::to_string(font));
@@ -205,9 +168,9 @@ int LearnCommand(const Args& args) {
   }
 
   const PictureResult picture = ReadPictureFile(image);
-  if (!picture.Ok()) return FileError("cannot read '" + image + "': " + picture.error);
+  if (!picture.Ok()) return FileError("cannot read " + picture.error);
   if (rect.right >= picture.bitmap.Width() || rect.bottom >= picture.bitmap.Height()) {
-    return UsageError("--rect " + *rectText + " reaches beyond the picture (" + std::to_string(picture.bitmap.Width()) +
+    return UsageError("learn", "--rect " + *rectText + " reaches beyond the picture (" + std::to_string(picture.bitmap.Width()) +
                       " x " + std::to_string(picture.bitmap.Height()) + ")");
   }
 

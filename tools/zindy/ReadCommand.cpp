@@ -1,66 +1,36 @@
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "image/PictureFile.h"
 #include "recog/GlyphTable.h"
 #include "screen/PictureReading.h"
 #include "tools/zindy/Commands.h"
+#include "tools/zindy/Options.h"
 #include "tools/zindy/ScreenReport.h"
+#include "tools/zindy/TableFile.h"
 
 namespace vz::cli {
 
-namespace {
-
-constexpr const char* kUsage = "usage: zindy read IMAGE [--table FILE]\n";
-
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "zindy read: %s\n%s", message.c_str(), kUsage);
-  return 2;
-}
-
-}  // namespace
-
 int ReadCommand(const Args& args) {
-  std::string image;
-  std::optional<std::string> tableFile;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--table") {
-      if (i + 1 >= args.size()) return UsageError("--table needs a file");
-      tableFile = args[++i];
-    } else if (!args[i].empty() && args[i][0] == '-') {
-      return UsageError("unknown option '" + args[i] + "'");
-    } else if (image.empty()) {
-      image = args[i];
-    } else {
-      return UsageError("unexpected argument '" + args[i] + "'");
-    }
-  }
-  if (image.empty()) return UsageError("name the picture to read");
+  std::string error;
+  const std::optional<ParsedOptions> parsed = ParseOptions(args, {{"--table", true}}, &error);
+  if (!parsed) return UsageError("read", error);
+  if (parsed->operands.empty()) return UsageError("read", "name the picture to read");
+  if (parsed->operands.size() > 1) return UsageError("read", "unexpected argument '" + parsed->operands[1] + "'");
+  const std::string& image = parsed->operands[0];
 
   std::optional<GlyphTable> ownTable;
-  if (tableFile) {
-    std::ifstream in(*tableFile, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      std::fprintf(stderr, "zindy read: cannot read the table '%s'\n", tableFile->c_str());
-      return 1;
-    }
-    ownTable = GlyphTable::FromText(text.str());
-    if (!ownTable) {
-      std::fprintf(stderr, "zindy read: '%s' is not a glyph table\n", tableFile->c_str());
-      return 1;
-    }
+  if (const std::optional<std::string> tableFile = parsed->Get("--table")) {
+    // The screen reading needs both the letters and the digits.
+    ownTable = ReadTableFile("read", *tableFile, {kLetterFont, kDigitFont});
+    if (!ownTable) return 1;
   }
 
   PictureResult picture = ReadPictureFile(image);
   if (!picture.Ok()) {
-    std::fprintf(stderr, "zindy read: %s: %s\n", image.c_str(), picture.error.c_str());
-    return 1;
+    return Failure("read", picture.error);
   }
   const int width = picture.bitmap.Width(), height = picture.bitmap.Height();
   if (width < kMinWindowPictureWidth || height < kMinWindowPictureHeight) {

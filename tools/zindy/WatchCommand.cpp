@@ -4,19 +4,20 @@
 #include <charconv>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "platform/Settings.h"
 #include "screen/GameScreen.h"
 #include "tools/zindy/Commands.h"
 #include "tools/zindy/DesktopSession.h"
+#include "tools/zindy/Options.h"
 #include "tools/zindy/ScreenReport.h"
 
 namespace vz::cli {
 
 namespace {
 
-constexpr const char* kUsage = "usage: zindy watch [--count N]\n";
 constexpr uint32_t kPeriodMs = 500;
 
 std::atomic<bool> interrupted{false};
@@ -59,18 +60,15 @@ std::string Clock() {
 }  // namespace
 
 int WatchCommand(const Args& args) {
+  std::string error;
+  const std::optional<ParsedOptions> parsed = ParseOptions(args, {{"--count", true}}, &error);
+  if (!parsed) return UsageError("watch", error);
+  if (!parsed->operands.empty()) return UsageError("watch", "unexpected argument '" + parsed->operands[0] + "'");
   long count = -1;  // readings to take; -1: until interrupted
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--count" && i + 1 < args.size()) {
-      const std::string& v = args[++i];
-      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), count);
-      if (ec != std::errc() || end != v.data() + v.size() || count < 1) {
-        std::fprintf(stderr, "zindy watch: --count needs a positive number\n%s", kUsage);
-        return 2;
-      }
-    } else {
-      std::fprintf(stderr, "zindy watch: unexpected argument '%s'\n%s", args[i].c_str(), kUsage);
-      return 2;
+  if (const std::optional<std::string> v = parsed->Get("--count")) {
+    const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), count);
+    if (ec != std::errc() || end != v->data() + v->size() || count < 1) {
+      return UsageError("watch", "--count needs a positive number, got '" + *v + "'");
     }
   }
 

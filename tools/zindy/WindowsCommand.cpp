@@ -8,6 +8,7 @@
 #include "screen/WindowDiscovery.h"
 #include "tools/zindy/Commands.h"
 #include "tools/zindy/DesktopSession.h"
+#include "tools/zindy/Options.h"
 
 namespace vz::cli {
 
@@ -28,15 +29,11 @@ void PrintWindow(Desktop& d, WindowId w, const char* mark, const std::string& no
 // the assistant would choose marked with "*". --all also lists every other
 // top-level window with the reason it is passed over.
 int WindowsCommand(const Args& args) {
-  bool all = false;
-  for (const std::string& a : args) {
-    if (a == "--all") {
-      all = true;
-    } else {
-      std::fprintf(stderr, "zindy windows: unexpected argument '%s'\n", a.c_str());
-      return 2;
-    }
-  }
+  std::string error;
+  const std::optional<ParsedOptions> parsed = ParseOptions(args, {{"--all", false}}, &error);
+  if (!parsed) return UsageError("windows", error);
+  if (!parsed->operands.empty()) return UsageError("windows", "unexpected argument '" + parsed->operands[0] + "'");
+  const bool all = parsed->Has("--all");
 
   DesktopSession session("windows");
   if (!session.Ok()) return 1;

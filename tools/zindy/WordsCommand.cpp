@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -10,18 +11,11 @@
 #include "engine/ScreenState.h"
 #include "platform/Settings.h"
 #include "tools/zindy/Commands.h"
+#include "tools/zindy/Options.h"
 
 namespace vz::cli {
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: zindy words LETTERS [--dict FILE] [--order alpha|length|random] [--reverse]\n";
-
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "zindy words: %s\n%s", message.c_str(), kUsage);
-  return 2;
-}
 
 bool ValidLetters(const std::string& s) {
   if (s.size() != static_cast<size_t>(kTileCount)) return false;
@@ -34,44 +28,40 @@ bool ValidLetters(const std::string& s) {
 }  // namespace
 
 int WordsCommand(const Args& args) {
-  std::string letters;
-  std::string dict;
-  std::string order = "alpha";
-  bool reverse = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--dict" || a == "--order") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) return UsageError(a + " needs a value");
-      (a == "--dict" ? dict : order) = args[++i];
-    } else if (a == "--reverse") {
-      reverse = true;
-    } else if (!a.empty() && a[0] == '-') {
-      return UsageError("unknown option '" + a + "'");
-    } else if (letters.empty()) {
-      letters = a;
-    } else {
-      return UsageError("unexpected argument '" + a + "'");
-    }
-  }
-  if (letters.empty()) return UsageError("LETTERS is missing");
+  std::string error;
+  const std::optional<ParsedOptions> parsed =
+      ParseOptions(args, {{"--dict", true}, {"--order", true}, {"--reverse", false}}, &error);
+  if (!parsed) return UsageError("words", error);
+  if (parsed->operands.empty()) return UsageError("words", "LETTERS is missing");
+  if (parsed->operands.size() > 1) return UsageError("words", "unexpected argument '" + parsed->operands[1] + "'");
+  const std::string& letters = parsed->operands[0];
   if (!ValidLetters(letters)) {
-    return UsageError("LETTERS must be exactly 6 lower-case letters a-z, got '" + letters + "'");
+    return UsageError("words", "LETTERS must be exactly 6 lower-case letters a-z, got '" + letters + "'");
   }
-  if (order != "alpha" && order != "length" && order != "random") {
-    return UsageError("unknown order '" + order + "'");
+  const std::optional<std::string> order = parsed->Get("--order");
+  if (order && *order != "alpha" && *order != "length" && *order != "random") {
+    return UsageError("words", "unknown order '" + *order + "'");
   }
 
+  // The assistant's own dictionary and order, unless told otherwise.
   Settings settings;
-  settings.AlphaList = order == "alpha";
-  settings.LenList = order == "length";
-  settings.RandList = order == "random";
-  settings.A_Ascend = reverse;
-  settings.L_Ascend = reverse;
-  if (!dict.empty()) {
+  LoadSettings(settings);
+  if (order) {
+    settings.AlphaList = *order == "alpha";
+    settings.LenList = *order == "length";
+    settings.RandList = *order == "random";
+    settings.A_Ascend = false;
+    settings.L_Ascend = false;
+  }
+  if (parsed->Has("--reverse")) {
+    settings.A_Ascend = true;
+    settings.L_Ascend = true;
+  }
+  if (const std::optional<std::string> dict = parsed->Get("--dict")) {
     // Made absolute so that a file named like the default stays the user's file.
     std::error_code ec;
-    const std::filesystem::path abs = std::filesystem::absolute(dict, ec);
-    settings.Dictionary = ec ? dict : abs.string();
+    const std::filesystem::path abs = std::filesystem::absolute(*dict, ec);
+    settings.Dictionary = ec ? *dict : abs.string();
   }
 
   DictionaryStore store(&settings);
@@ -86,9 +76,12 @@ int WordsCommand(const Args& args) {
     return 1;
   }
   if (!store.dictionaryLoaded.load()) {
-    std::fprintf(stderr, "zindy words: cannot read dictionary '%s'\n",
-                 store.ResolvePath().string().c_str());
-    return 1;
+    const std::filesystem::path path = store.ResolvePath();
+    std::error_code ec;
+    const std::string reason = !std::filesystem::exists(path, ec)       ? "No such file or directory"
+                               : std::filesystem::is_directory(path, ec) ? "Is a directory"
+                                                                         : "cannot be read";
+    return Failure("words", "cannot read dictionary '" + path.string() + "': " + reason);
   }
 
   ScreenState board = BlankScreenState();

@@ -1,77 +1,86 @@
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "tools/zindy/Commands.h"
+#include "tools/zindy/Options.h"
 
 namespace {
 
-struct Command {
-  const char* name;
-  int (*run)(const vz::cli::Args&);
-  const char* usage;
-};
-
-const Command kCommands[] = {
-    {"words", vz::cli::WordsCommand,
-     "zindy words LETTERS [--dict FILE] [--order alpha|length|random] [--reverse]\n"
-     "    Prints every word of 3 to 6 letters that the tiles LETTERS spell, one a\n"
-     "    line, in the order the assistant plays them. --dict names the dictionary\n"
-     "    (default: dictionary.dat next to the program); --order picks the list\n"
-     "    order (default alpha); --reverse lists z to a, or longest first.\n"},
-    {"learn", vz::cli::LearnCommand, vz::cli::LearnHelp()},
-    {"read", vz::cli::ReadCommand,
-     "zindy read IMAGE [--table FILE]\n"
-     "    Reads a window picture saved by 'zindy capture' as the assistant reads the\n"
-     "    game window and prints the screen mode, the origin, the 21-character\n"
-     "    state, the gold marker count and, on the results screen, score and tokens.\n"
-     "    --table reads the letters and digits with the glyph table in FILE.\n"},
-    {"windows", vz::cli::WindowsCommand,
-     "zindy windows\n"
-     "    Lists the candidate game windows, topmost first, and marks the one the\n"
-     "    assistant would choose.\n"},
-    {"capture", vz::cli::CaptureCommand,
-     "zindy capture [--window HANDLE] FILE\n"
-     "    Saves a snapshot of a window (the chosen game window by default) as BMP or\n"
-     "    PNG, by FILE's extension.\n"},
-    {"watch", vz::cli::WatchCommand,
-     "zindy watch [--count N]\n"
-     "    Reads the chosen game window twice a second, as the assistant does while\n"
-     "    AutoPlay is off (so it also resets a new browser window's zoom), and\n"
-     "    prints each reading that differs from the one before, until interrupted\n"
-     "    or, with --count, after N readings.\n"},
-};
+constexpr const char* kUsageLine = "Usage: zindy COMMAND [ARGS...]";
 
 void PrintHelp(FILE* out) {
-  std::fputs("Usage: zindy COMMAND [ARGS...]\n\nCommands:\n", out);
-  for (const Command& c : kCommands) std::fprintf(out, "  %s\n", c.usage);
+  std::fprintf(out,
+               "%s\n"
+               "The assistant's parts, one command each.\n\n"
+               "Commands:\n",
+               kUsageLine);
+  for (const vz::cli::CommandInfo& c : vz::cli::AllCommands()) std::fprintf(out, "  %s\n%s\n", c.usage, c.description);
+  std::fputs(
+      "Options:\n"
+      "  --help     show this help, or with a command that command's help\n"
+      "             (also: zindy help COMMAND)\n"
+      "  --version  show the version\n\n"
+      "Every command takes its options as --opt value or --opt=value; -- ends the\n"
+      "options, so that a later word starting with a dash is an operand.\n\n"
+      "Exit status:\n"
+      "  0  success\n"
+      "  1  failure (a file that cannot be read or written, no game found)\n"
+      "  2  usage error\n",
+      out);
+}
+
+void PrintCommandHelp(const vz::cli::CommandInfo& c) { std::printf("Usage: %s\n%s", c.usage, c.description); }
+
+int UnknownCommand(const std::string& name) {
+  std::fprintf(stderr, "zindy: unknown command '%s'\nTry 'zindy --help'\n", name.c_str());
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    PrintHelp(stderr);
+    std::fprintf(stderr, "%s\nTry 'zindy --help'\n", kUsageLine);
     return 2;
   }
   const std::string name = argv[1];
-  if (name == "--help" || name == "-h" || name == "help") {
+  if (name == "--help" || name == "-h") {
     PrintHelp(stdout);
     return 0;
   }
-  for (const Command& c : kCommands) {
-    if (name == c.name) {
-      vz::cli::Args args(argv + 2, argv + argc);
-      for (const std::string& a : args) {
-        if (a == "--help" || a == "-h") {
-          std::fputs(c.usage, stdout);
-          return 0;
-        }
-      }
-      return c.run(args);
+  if (name == "--version") {
+    std::printf("zindy %s\n", VZ_VERSION);
+    return 0;
+  }
+  if (name == "help") {
+    if (argc == 2) {
+      PrintHelp(stdout);
+      return 0;
+    }
+    if (argc > 3) {
+      std::fprintf(stderr, "zindy help: one command at a time\nusage: zindy help COMMAND\nTry 'zindy --help'\n");
+      return 2;
+    }
+    const vz::cli::CommandInfo* c = vz::cli::FindCommand(argv[2]);
+    if (c == nullptr) return UnknownCommand(argv[2]);
+    PrintCommandHelp(*c);
+    return 0;
+  }
+  const vz::cli::CommandInfo* c = vz::cli::FindCommand(name);
+  if (c == nullptr) {
+    if (name.starts_with("-")) {
+      std::fprintf(stderr, "zindy: unknown option '%s'\n%s\nTry 'zindy --help'\n", name.c_str(), kUsageLine);
+      return 2;
+    }
+    return UnknownCommand(name);
+  }
+  const vz::cli::Args args(argv + 2, argv + argc);
+  for (const std::string& a : args) {
+    if (a == "--") break;
+    if (a == "--help" || a == "-h") {
+      PrintCommandHelp(*c);
+      return 0;
     }
   }
-  std::fprintf(stderr, "zindy: unknown command '%s'\n\n", name.c_str());
-  PrintHelp(stderr);
-  return 2;
+  return c->run(args);
 }
