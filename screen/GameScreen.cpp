@@ -10,8 +10,10 @@
 #include "image/ImageSearch.h"
 #include "image/Toolkit.h"
 #include "input/Input.h"
+#include "platform/BrowserClass.h"
 #include "platform/Settings.h"
 #include "platform/WindowHelpers.h"
+#include "screen/PageArea.h"
 #include "screen/WindowDiscovery.h"
 
 namespace vz {
@@ -177,9 +179,19 @@ bool GameScreen::ResetZoomOrResizePage() {
   }
 
   if (!homeIconFound || !d.IsWindow(gameWindow) || playing) return false;
-  if (!IsChromeWindowClass(d.ClassName(gameWindow).value_or(""))) return false;
-  const WindowId page = FindChildWindowByClass(gameWindow, {"Chrome_RenderWidgetHostHWND"}, {}, false);
-  if (page == kNoWindow) return false;
+  // The browser's client area: the page child that Chromium-built browsers
+  // have, the client rectangle of the others.
+  const std::string cls = d.ClassName(gameWindow).value_or("");
+  std::optional<Rect> client;
+  if (IsChromiumBrowserClass(cls)) {
+    const WindowId page = FindChildWindowByClass(gameWindow, {std::string(kChromePageClass)}, {}, false);
+    if (page == kNoWindow) return false;
+    client = d.WindowRect(page);
+  } else if (IsBrowserWindowClass(cls)) {
+    client = d.ClientRect(gameWindow);
+  } else {
+    return false;
+  }
   resizedBrowser = gameWindow;
   // Fitting the page can leave the home icon's point, the origin of the page
   // modes, outside the window, and a window not yet remembered would then be
@@ -188,15 +200,23 @@ bool GameScreen::ResetZoomOrResizePage() {
     const std::optional<Point> icon = WindowOffsetToScreen(gameWindow, homeIconPoint.x, homeIconPoint.y);
     if (icon && TopLevelWindow(d.WindowFromPoint(*icon)) == gameWindow) rememberedWindow = gameWindow;
   }
-  const std::optional<Rect> p = d.WindowRect(page);
   const std::optional<Rect> win = d.WindowRect(gameWindow);
-  if (!p || !win) return false;
-  const int width = win->Width() - p->Width() + kPageWidth;
-  if (p->Height() != kPageHeight) {
-    d.ResizeWindow(gameWindow, width - 5, win->Height() - p->Height() + kPageHeight);
-  } else if (p->Width() > kPageWidth) {
+  if (!client || !win) return false;
+  // The page itself, without the browser's bars and border, from the last
+  // pass's picture of this window, in which the home icon was seen. A
+  // picture of another size is of the window before a resize: wait for the
+  // next one.
+  const Bitmap& picture = WindowSnapshot();
+  if (picture.Width() != win->Width() + 1 || picture.Height() != win->Height() + 1) return false;
+  const Rect clientInWindow{client->left - win->left, client->top - win->top, client->right - win->left,
+                            client->bottom - win->top};
+  const Rect p = FindPageArea(picture, clientInWindow, homeIconPoint);
+  const int width = win->Width() - p.Width() + kPageWidth;
+  if (p.Height() != kPageHeight) {
+    d.ResizeWindow(gameWindow, width - 5, win->Height() - p.Height() + kPageHeight);
+  } else if (p.Width() > kPageWidth) {
     d.ResizeWindow(gameWindow, width - 5, win->Height());
-  } else if (p->Width() < kPageWidth) {
+  } else if (p.Width() < kPageWidth) {
     d.ResizeWindow(gameWindow, width, win->Height());
   } else {
     return false;
@@ -214,7 +234,7 @@ bool GameScreen::FindIn(const Rect& area, int resourceId, int tolerance, int fuz
 
 bool GameScreen::LocateInSnapshot(int w, int h) {
   Rect area;
-  if (located && screenMode != ModePageHome && screenMode != ModePage) {
+  if (located && anchorNarrows && screenMode != ModePageHome && screenMode != ModePage) {
     sweepStep = 7;
     area = Around(anchorPoint, -25, -25, 25, 25);
   } else {
@@ -241,6 +261,11 @@ bool GameScreen::LocateInSnapshot(int w, int h) {
     LayoutRegions();
     if (a.mode >= 0) screenMode = a.mode;
     located = true;
+    // 170 is a patch of the board and the results screen; with neither
+    // known yet it gives no screen to read, and searching only around it
+    // would find it again for ever. The sweep goes on until an anchor that
+    // tells the screen is seen.
+    anchorNarrows = a.mode >= 0 || screenMode == ModeBoard || screenMode == ModeResults;
     return true;
   }
 
