@@ -88,6 +88,7 @@ void BotCycle::WatchTick() {
         if (!playing()) ToggleAutoPlay();
       }
       MonitorStep();
+      if (game_.PageTooSmall()) ShowNotice(kPageTooSmallText);
     } else if (!store_.dictionaryLoaded.load()) {
       MonitorStep();
     } else if (!game_.HasGameWindow()) {
@@ -168,6 +169,7 @@ void BotCycle::PlayStep() {
     return;
   }
   stepReady_ = game_.ClickRegions(actions);
+  if (game_.PageTooSmall()) ShowNotice(kPageTooSmallText);
   if (stopWhenDone_ && engine_.stepDone.load() && playing()) ToggleAutoPlay();
 }
 

@@ -15,6 +15,9 @@ std::string MonitorStatusText(bool dictionaryMissing, bool finderBusy, bool dict
 std::string SearchStatusText(bool zoomResetPending);
 
 inline constexpr const char* kGameNotFoundText = "Game Not Found";
+// The browser window cannot show the whole game (screen too small, or the
+// window manager would not make it larger); nothing beyond it is clicked.
+inline constexpr const char* kPageTooSmallText = "Browser window too small for the game";
 
 // The elapsed-time pane: "%H:%M:%S" of a span in whole seconds, hours
 // counted within the day as the date-time span type does; negative spans
