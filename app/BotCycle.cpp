@@ -89,6 +89,7 @@ void BotCycle::WatchTick() {
         if (!playing()) ToggleAutoPlay();
       }
       MonitorStep();
+      if (game_.PageTooSmall()) ShowNotice(kPageTooSmallText);
     } else {
       // A hint may load the dictionary even without a located game, and the
       // status line then tells of it. Only a hint loads it while AutoPlay is
@@ -193,6 +194,7 @@ void BotCycle::PlayStep() {
     return;
   }
   stepReady_ = game_.ClickRegions(actions);
+  if (game_.PageTooSmall()) ShowNotice(kPageTooSmallText);
   if (stopWhenDone_ && engine_.stepDone.load() && playing()) ToggleAutoPlay();
 }
 

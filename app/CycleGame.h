@@ -25,6 +25,9 @@ class CycleGame {
   virtual bool Locate() = 0;
   // A newly found game window still waits for its zoom reset.
   virtual bool ZoomResetPending() = 0;
+  // The browser window cannot show the whole game; what it does not show
+  // is not clicked.
+  virtual bool PageTooSmall() { return false; }
   virtual ScreenState ReadScreenState() = 0;
   // Clicks the regions in order; true on every path.
   virtual bool ClickRegions(const ActionList& actions) = 0;

@@ -22,6 +22,7 @@ class GameScreenGame final : public CycleGame {
   void BringGameToFront() override { screen_.BringGameToFront(); }
   bool Locate() override { return screen_.Locate(); }
   bool ZoomResetPending() override { return screen_.ZoomResetPending(); }
+  bool PageTooSmall() override { return screen_.PageTooSmall(); }
   ScreenState ReadScreenState() override { return screen_.ReadScreenState(); }
   bool ClickRegions(const ActionList& actions) override { return screen_.ClickRegions(actions); }
   int ReadScore() override { return screen_.ReadScore(); }

@@ -19,6 +19,9 @@ std::string DictionaryStatusText(bool dictionaryMissing, bool finderBusy, bool d
 std::string SearchStatusText(bool zoomResetPending);
 
 inline constexpr const char* kGameNotFoundText = "Game Not Found";
+// The browser window cannot show the whole game (screen too small, or the
+// window manager would not make it larger); nothing beyond it is clicked.
+inline constexpr const char* kPageTooSmallText = "Browser window too small for the game";
 
 // While AutoPlay runs but cannot click, in place of "Playing...": another
 // window lies over the game; the main window lies over it and no side of

@@ -1,5 +1,6 @@
 #include "screen/GameScreen.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,8 +11,10 @@
 #include "image/ImageSearch.h"
 #include "image/Toolkit.h"
 #include "input/Input.h"
+#include "platform/BrowserClass.h"
 #include "platform/Settings.h"
 #include "platform/WindowHelpers.h"
+#include "screen/PageArea.h"
 #include "screen/WindowDiscovery.h"
 
 namespace vz {
@@ -28,6 +31,15 @@ constexpr uint32_t kZoomResetDelayMs = 3000;
 constexpr int kPageWidth = 848;
 constexpr int kPageHeight = 600;
 constexpr int kHomeIconImage = 988;
+constexpr uint32_t kButtonRepeatMs = 1500;
+
+// The buttons that take the game to another screen or round.
+bool IsScreenButton(int position) {
+  switch (position) {
+    case 6: case 7: case 8: case 9: case 11: case 14: case 15: case 19: return true;
+    default: return false;
+  }
+}
 
 // One anchor picture of the locator: where it is tried and what it means.
 struct Anchor {
@@ -135,6 +147,13 @@ bool GameScreen::Locate() {
     located = false;
   }
   previousWindowRect = windowRect;
+  // The window manager has had its time with the last fit: a screen too
+  // small or a manager that keeps the size leaves the page smaller than the
+  // game.
+  if (fitSize) {
+    pageTooSmall = windowRect.Width() < fitSize->width || windowRect.Height() < fitSize->height;
+    fitSize.reset();
+  }
 
   if (gameWindow != lastWindow) {
     resizedBrowser = kNoWindow;
@@ -179,9 +198,19 @@ bool GameScreen::ResetZoomOrResizePage() {
   }
 
   if (!homeIconFound || !d.IsWindow(gameWindow) || playing) return false;
-  if (!IsChromeWindowClass(d.ClassName(gameWindow).value_or(""))) return false;
-  const WindowId page = FindChildWindowByClass(gameWindow, {"Chrome_RenderWidgetHostHWND"}, {}, false);
-  if (page == kNoWindow) return false;
+  // The browser's client area: the page child that Chromium-built browsers
+  // have, the client rectangle of the others.
+  const std::string cls = d.ClassName(gameWindow).value_or("");
+  std::optional<Rect> client;
+  if (IsChromiumBrowserClass(cls)) {
+    const WindowId page = FindChildWindowByClass(gameWindow, {std::string(kChromePageClass)}, {}, false);
+    if (page == kNoWindow) return false;
+    client = d.WindowRect(page);
+  } else if (IsBrowserWindowClass(cls)) {
+    client = d.ClientRect(gameWindow);
+  } else {
+    return false;
+  }
   resizedBrowser = gameWindow;
   // Fitting the page can leave the home icon's point, the origin of the page
   // modes, outside the window, and a window not yet remembered would then be
@@ -190,19 +219,28 @@ bool GameScreen::ResetZoomOrResizePage() {
     const std::optional<Point> icon = WindowOffsetToScreen(gameWindow, homeIconPoint.x, homeIconPoint.y);
     if (icon && TopLevelWindow(d.WindowFromPoint(*icon)) == gameWindow) rememberedWindow = gameWindow;
   }
-  const std::optional<Rect> p = d.WindowRect(page);
   const std::optional<Rect> win = d.WindowRect(gameWindow);
-  if (!p || !win) return false;
-  const int width = win->Width() - p->Width() + kPageWidth;
-  if (p->Height() != kPageHeight) {
-    d.ResizeWindow(gameWindow, width - 5, win->Height() - p->Height() + kPageHeight);
-  } else if (p->Width() > kPageWidth) {
-    d.ResizeWindow(gameWindow, width - 5, win->Height());
-  } else if (p->Width() < kPageWidth) {
-    d.ResizeWindow(gameWindow, width, win->Height());
-  } else {
+  if (!client || !win) return false;
+  // The page itself, without the browser's bars and border, from the last
+  // pass's picture of this window, in which the home icon was seen. A
+  // picture of another size is of the window before a resize: wait for the
+  // next one.
+  const Bitmap& picture = WindowSnapshot();
+  if (picture.Width() != win->Width() + 1 || picture.Height() != win->Height() + 1) return false;
+  const Rect clientInWindow{client->left - win->left, client->top - win->top, client->right - win->left,
+                            client->bottom - win->top};
+  const Rect p = FindPageArea(picture, clientInWindow, homeIconPoint);
+  const int width = win->Width() - p.Width() + kPageWidth;
+  Size want{width, win->Height()};
+  if (p.Height() != kPageHeight) {
+    want = {width - 5, win->Height() - p.Height() + kPageHeight};
+  } else if (p.Width() > kPageWidth) {
+    want.width = width - 5;
+  } else if (p.Width() >= kPageWidth) {
     return false;
   }
+  d.ResizeWindow(gameWindow, want.width, want.height);
+  fitSize = want;
   return true;
 }
 
@@ -216,7 +254,7 @@ bool GameScreen::FindIn(const Rect& area, int resourceId, int tolerance, int fuz
 
 bool GameScreen::LocateInSnapshot(int w, int h) {
   Rect area;
-  if (located && screenMode != ModePageHome && screenMode != ModePage) {
+  if (located && anchorNarrows && screenMode != ModePageHome && screenMode != ModePage) {
     sweepStep = 7;
     area = Around(anchorPoint, -25, -25, 25, 25);
   } else {
@@ -243,6 +281,11 @@ bool GameScreen::LocateInSnapshot(int w, int h) {
     LayoutRegions();
     if (a.mode >= 0) screenMode = a.mode;
     located = true;
+    // 170 is a patch of the board and the results screen; with neither
+    // known yet it gives no screen to read, and searching only around it
+    // would find it again for ever. The sweep goes on until an anchor that
+    // tells the screen is seen.
+    anchorNarrows = a.mode >= 0 || screenMode == ModeBoard || screenMode == ModeResults;
     return true;
   }
 
@@ -275,6 +318,15 @@ void GameScreen::LayoutRegions() {
   regions[18] = Around(o, -195, 2, -106, 18);
   regions[19] = Around(o, -388, 3, -253, 50);
   regions[20] = Around(o, 289, 39, 302, 68);
+}
+
+bool GameScreen::ShowsWhole(const Rect& region) const {
+  const Size screen = ActiveDesktop().ScreenSize();
+  const Rect shown{std::max(0, -windowRect.left), std::max(0, -windowRect.top),
+                   std::min(windowRect.Width(), screen.width - windowRect.left),
+                   std::min(windowRect.Height(), screen.height - windowRect.top)};
+  return region.left >= shown.left && region.top >= shown.top && region.right <= shown.right &&
+         region.bottom <= shown.bottom;
 }
 
 bool GameScreen::IsLocated() const { return gameWindow != kNoWindow && origin.x != 0 && origin.y != 0; }
@@ -407,7 +459,23 @@ bool GameScreen::ClickRegions(const ActionList& actions) {
     // The regions belong to the window as the last locate pass saw it; once
     // it has closed, moved or changed size they may lie over anything.
     if (ActiveDesktop().WindowRect(gameWindow) != std::optional<Rect>(windowRect)) break;
+    // An element beyond the window's edge or the screen's is not shown: the
+    // browser window is too small for the game, and a press there would
+    // land on some other window or on nothing.
+    if (!ShowsWhole(regions[static_cast<size_t>(p)])) {
+      pageTooSmall = true;
+      break;
+    }
+    pageTooSmall = false;
+    // A browser may show the old screen for a moment after its page has
+    // moved on (Firefox repaints late on a busy machine): a screen button
+    // just pressed is not pressed again at once, or the second press would
+    // land on whatever the next screen shows there.
+    const bool button = IsScreenButton(p);
+    if (button && p == lastButton && ActiveDesktop().TickCount() - lastButtonTick < kButtonRepeatMs) break;
     ClickInRect(gameWindow, regions[static_cast<size_t>(p)], 0, true, false, 20, 0, 8);
+    lastButton = button ? p : -1;
+    lastButtonTick = ActiveDesktop().TickCount();
     if (p == kWordFinishedPosition && !singleWord) WaitPumping(600);
   }
   return true;

@@ -112,24 +112,4 @@ WindowId FindChildWindowByClass(WindowId parent, const std::vector<std::string>&
   return kNoWindow;
 }
 
-bool IsChromeWindowClass(std::string_view className) {
-  // Windows class of Chrome's top-level window, then X11 WM_CLASS classes
-  // (case varies between versions, so those are compared without case).
-  if (className.find("Chrome_WidgetWin_1") != std::string_view::npos) return true;
-  constexpr std::string_view kX11Chromium[] = {"chromium", "google-chrome", "microsoft-edge", "brave-browser",
-                                              "vivaldi"};
-  return std::any_of(std::begin(kX11Chromium), std::end(kX11Chromium),
-                     [&](std::string_view f) { return ContainsIgnoringCase(className, f); });
-}
-
-bool IsBrowserWindowClass(std::string_view className) {
-  if (className.find("IEFrame") != std::string_view::npos) return true;
-  if (className.find("MozillaWindowClass") != std::string_view::npos) return true;
-  if (IsChromeWindowClass(className)) return true;
-  // Firefox on X11: class "firefox" (or "Firefox"), instance "Navigator".
-  constexpr std::string_view kX11Mozilla[] = {"firefox", "navigator", "librewolf", "waterfox"};
-  return std::any_of(std::begin(kX11Mozilla), std::end(kX11Mozilla),
-                     [&](std::string_view f) { return ContainsIgnoringCase(className, f); });
-}
-
 }  // namespace vz

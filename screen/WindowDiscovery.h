@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/BrowserClass.h"
 #include "platform/Desktop.h"
 
 namespace vz {
@@ -29,13 +30,5 @@ int EnumerateCandidateWindows(std::vector<WindowId>& list);
 // first descendant with a class name.
 WindowId FindChildWindowByClass(WindowId parent, const std::vector<std::string>& include,
                                 const std::vector<std::string>& exclude, bool caseSensitive);
-
-// Whether a window class belongs to a browser that takes Control+0 as a
-// reset of its page zoom.
-bool IsBrowserWindowClass(std::string_view className);
-
-// Whether a window class belongs to a Chrome-family browser (whose page
-// area the locator may measure and resize).
-bool IsChromeWindowClass(std::string_view className);
 
 }  // namespace vz

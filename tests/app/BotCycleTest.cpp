@@ -401,6 +401,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Dictionary missing", 1000},
         WatchRow{"BuildingTheList", [](CycleFixture& f) { f.settings.AlwaysHint = true; }, "Thinking...", 500},
         WatchRow{"Monitoring", [](CycleFixture&) {}, "Monitoring game...", 500},
+        WatchRow{"BrowserWindowTooSmall", [](CycleFixture& f) { f.game.tooSmall = true; },
+                 "Browser window too small for the game", 500},
         WatchRow{"DictionaryMissing",
                  [](CycleFixture& f) {
                    f.store.UnloadDictionary();

@@ -185,6 +185,7 @@ class SimulatedGame : public CycleGame {
   int scoreOverride = 0;  // when non-zero, ReadScore returns it instead
   bool locatable = true;
   bool zoomPending = false;
+  bool tooSmall = false;
   // Clicking Play Again starts a new game (else the results screen stays).
   bool playAgainWorks = true;
 
@@ -231,6 +232,7 @@ class SimulatedGame : public CycleGame {
     return located;
   }
   bool ZoomResetPending() override { return zoomPending; }
+  bool PageTooSmall() override { return tooSmall; }
   ScreenState ReadScreenState() override {
     ++reads;
     if (!Locate()) return BlankScreenState();

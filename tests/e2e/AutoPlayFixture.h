@@ -77,7 +77,8 @@ class AutoPlayTest : public ::testing::Test {
     argv.insert(argv.end(), options.begin(), options.end());
     game_ = server_->Launch(argv, "play-game.log");
     ASSERT_TRUE(game_);
-    ASSERT_TRUE(WaitUntil([&] { return ReadFile(gameLog_).find("\"ev\":\"screen\"") != std::string::npos; }, ScaledWait(30000)))
+    // Firefox takes its time with a new profile on a busy machine.
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(gameLog_).find("\"ev\":\"screen\"") != std::string::npos; }, ScaledWait(60000)))
         << "the game did not start; see " << server_->Folder();
   }
 
@@ -134,6 +135,67 @@ class AutoPlayTest : public ::testing::Test {
     return false;
   }
 
+  struct Arrival {
+    std::string json;
+    Clock::time_point at;
+  };
+
+  // What the game logged while the program played.
+  struct PlayRecord {
+    int words = 0;
+    int accepted = 0;
+    std::vector<std::string> misses;   // presses that hit no element, each after the events before it
+    std::vector<std::string> clicked;  // the elements pressed, in order
+    std::vector<std::string> unspelled;  // words the board did not spell
+    int games = 0;
+    // The longest time between two game events from the first press on, and
+    // the event that ended it.
+    std::chrono::milliseconds longestPause{0};
+    std::string afterPause;
+  };
+  PlayRecord Record() const {
+    PlayRecord r;
+    std::string board;
+    Clock::time_point roundOver{};
+    for (const Arrival& a : arrivals_) {
+      const std::string& e = a.json;
+      if (game::IsEvent(e, "board")) board = game::StringField(e, "letters").value_or("");
+      if (game::IsEvent(e, "game-end")) {
+        roundOver = a.at;
+        ++r.games;
+      }
+      // The round's clock may end the game between a board reading and the
+      // click it led to; such a click lands on the results screen at once.
+      const bool raced =
+          game::StringField(e, "screen") == "results" && a.at - roundOver < std::chrono::milliseconds(1500);
+      if (game::IsEvent(e, "miss") && !raced) {
+        // With the events that led to it.
+        std::string context;
+        const size_t i = static_cast<size_t>(&a - arrivals_.data());
+        for (size_t k = i > 5 ? i - 5 : 0; k < i; ++k) context += "  " + arrivals_[k].json + "\n";
+        r.misses.push_back(context + "  " + e);
+      }
+      if (game::IsEvent(e, "click")) r.clicked.push_back(game::StringField(e, "element").value_or("?"));
+      if (game::IsEvent(e, "word")) {
+        ++r.words;
+        const std::string word = game::StringField(e, "word").value_or("");
+        if (!SpelledBy(word, board)) r.unspelled.push_back(word + " on " + board);
+        if (e.find("\"accepted\":true") != std::string::npos) ++r.accepted;
+      }
+    }
+    const auto first = std::find_if(arrivals_.begin(), arrivals_.end(), [](const Arrival& a) {
+      return game::IsEvent(a.json, "click") || game::IsEvent(a.json, "tile");
+    });
+    for (auto it = first; it != arrivals_.end() && it + 1 != arrivals_.end(); ++it) {
+      const auto pause = std::chrono::duration_cast<std::chrono::milliseconds>((it + 1)->at - it->at);
+      if (pause > r.longestPause) {
+        r.longestPause = pause;
+        r.afterPause = (it + 1)->json;
+      }
+    }
+    return r;
+  }
+
   std::unique_ptr<XServer> server_;
   std::filesystem::path folder_;
   std::filesystem::path gameLog_;
@@ -141,10 +203,6 @@ class AutoPlayTest : public ::testing::Test {
   std::filesystem::path sanitizerLog_;
   std::unique_ptr<ChildProcess> game_;
   std::unique_ptr<ChildProcess> program_;
-  struct Arrival {
-    std::string json;
-    Clock::time_point at;
-  };
   std::vector<Arrival> arrivals_;
 };
 

@@ -129,3 +129,61 @@ TEST_F(ClickRegionsTest, PlayAgainIsClickedWhereRegion10Lies) {
 
 }  // namespace
 }  // namespace vz
+
+namespace vz {
+namespace {
+
+TEST_F(ClickRegionsTest, ElementsBeyondTheWindowOrTheScreenAreNotClicked) {
+  // The board near the window's bottom edge: its word-finished element (17,
+  // 3 to 50 below the origin) lies partly beyond the window. Then the whole
+  // window partly below the screen's edge (the screen is 1920 x 1080).
+  struct Case {
+    const char* name;
+    Point board;
+    Rect window;
+  };
+  const Case cases[] = {
+      {"window too short for the game", {700, 770}, {50, 40, 1050, 840}},
+      {"window off the screen's bottom", {700, 360}, {50, 700, 1050, 1500}},
+  };
+  for (const Case& c : cases) {
+    const WindowId w = AddBrowser(Page().Put(157, c.board), c.window);
+    GameScreen fresh(&flags, test::SyntheticTable());
+    for (int i = 0; i < 7 && !fresh.IsLocated(); ++i) fresh.ReadScreenState();
+    ASSERT_TRUE(fresh.IsLocated()) << c.name;
+    desktop.SetForegroundWindow(w);
+    flags.playing = true;
+    desktop.ClearInput();
+    fresh.ClickRegions({17});
+    EXPECT_TRUE(desktop.EventsOfType(InputEvent::Type::kButton).empty()) << c.name;
+    EXPECT_TRUE(fresh.PageTooSmall()) << c.name;
+    // An element the window shows is clicked, and the alarm is over.
+    fresh.ClickRegions({15});
+    EXPECT_EQ(desktop.EventsOfType(InputEvent::Type::kButton).size(), 2u) << c.name;
+    EXPECT_FALSE(fresh.PageTooSmall()) << c.name;
+    desktop.CloseWindow(w);
+  }
+}
+
+TEST_F(ClickRegionsTest, AScreenButtonJustPressedIsNotPressedAgainAtOnce) {
+  // A late repaint still shows the start screen after its PLAY was pressed.
+  const WindowId w = ShowBoard();
+  desktop.SetForegroundWindow(w);
+  flags.playing = true;
+  const auto presses = [&] { return desktop.EventsOfType(InputEvent::Type::kButton).size() / 2; };
+  screen.ClickRegions({11});
+  ASSERT_EQ(presses(), 1u);
+  desktop.AdvanceTime(1000);
+  screen.ClickRegions({11});
+  EXPECT_EQ(presses(), 1u) << "pressed again 1 s later";
+  screen.ClickRegions({3, 4});
+  EXPECT_EQ(presses(), 3u) << "tiles are pressed as often as asked";
+  screen.ClickRegions({11});
+  EXPECT_EQ(presses(), 4u) << "after another press";
+  desktop.AdvanceTime(1500);
+  screen.ClickRegions({11});
+  EXPECT_EQ(presses(), 5u) << "1.5 s later: a press the game missed is tried again";
+}
+
+}  // namespace
+}  // namespace vz

@@ -141,6 +141,52 @@ TEST_F(LocateTest, Image170MovesTheOriginAndKeepsTheMode) {
   EXPECT_EQ(screen.GetOrigin(), (Point{kTopLeft.x - 248, kTopLeft.y - 202}));
 }
 
+TEST_F(LocateTest, Patch170NeverNarrowsTheSearchUntilTheScreenIsKnown) {
+  // The board of an app window 1000 wide: 157 at the origin, 170 at origin +
+  // (248, 202). At these heights 157 straddles the line between the top and
+  // the bottom quarters, so a cold sweep meets 170 first (step 4), and only
+  // the middle row (step 6) holds 157 whole.
+  constexpr Point kBoard{741, 405};
+  constexpr Point kPatch{kBoard.x + 248, kBoard.y + 202};
+  struct Case {
+    const char* name;
+    int height;
+    int before;  // an anchor seen before the board, or 0
+  };
+  const Case cases[] = {
+      {"cold start, 796 high", 796, 0},  {"cold start, 800 high", 800, 0},
+      {"cold start, 812 high", 812, 0},  {"cold start, 826 high", 826, 0},
+      {"after the start screen, 800 high", 800, 212},
+  };
+  for (const Case& c : cases) {
+    const Size size{1000, c.height};
+    Page board(size);
+    board.Put(157, kBoard).Put(170, kPatch);
+    Page before(size);
+    if (c.before) before.Put(c.before, kBottomRight);
+    const WindowId w = AddBrowser(c.before ? before : board, {50, 40, 50 + size.width, 40 + size.height});
+    GameScreen fresh(&flags, test::SyntheticTable());
+    if (c.before) {
+      for (int pass = 0; pass < 6 && !fresh.IsLocated(); ++pass) fresh.Locate();
+      ASSERT_EQ(fresh.ScreenMode(), ModeWoodCorner) << c.name;
+      desktop.SetContent(w, board.picture.Clone());
+    }
+    for (int pass = 0; pass < 12 && fresh.ScreenMode() != ModeBoard; ++pass) fresh.Locate();
+    EXPECT_EQ(fresh.ScreenMode(), ModeBoard) << c.name;
+    EXPECT_EQ(fresh.GetOrigin(), kBoard) << c.name;
+    // From now on 170 may stand for the board, and its square is searched.
+    desktop.SetContent(w, Page(size).Put(170, kPatch).picture.Clone());
+    EXPECT_FALSE(fresh.Locate()) << c.name << ": the square around 157 misses it";
+    for (int pass = 0; pass < 7 && !fresh.IsLocated(); ++pass) fresh.Locate();
+    for (int pass = 0; pass < 3; ++pass) {
+      EXPECT_TRUE(fresh.Locate()) << c.name;
+      EXPECT_EQ(fresh.GetOrigin(), kBoard) << c.name;
+      EXPECT_EQ(fresh.ScreenMode(), ModeBoard) << c.name;
+    }
+    desktop.CloseWindow(w);
+  }
+}
+
 TEST_F(LocateTest, NoAnchorAndNoMeasuredPageIsNotLocated) {
   const WindowId w = AddBrowser(Page().Put(157, kTopLeft));
   ASSERT_TRUE(screen.Locate());
@@ -177,7 +223,9 @@ TEST_F(PageResizeTest, ChromePageIsFittedTo848By600WhenNotPlaying) {
       {"too high", {848, 610}, "Chrome_WidgetWin_1", false, {995, 790}},
       {"X11 Chromium class", {849, 600}, "Chromium", false, {994, 800}},
       {"while playing", {849, 600}, "Chrome_WidgetWin_1", true, {1000, 800}},
-      {"not a Chrome window", {849, 600}, "firefox", false, {1000, 800}},
+      {"Opera", {849, 600}, "Opera", false, {994, 800}},
+      {"Firefox: no page child, its client area", {849, 600}, "firefox-esr", false, {843, 600}},
+      {"not a browser", {849, 600}, "XTerm", false, {1000, 800}},
   };
   for (const Case& c : cases) {
     const WindowId w = AddPageWindow(c.page, c.cls);
@@ -189,6 +237,29 @@ TEST_F(PageResizeTest, ChromePageIsFittedTo848By600WhenNotPlaying) {
     EXPECT_EQ((Size{r.Width(), r.Height()}), c.expected) << c.name;
     desktop.CloseWindow(w);
   }
+}
+
+TEST_F(PageResizeTest, OrdinaryBrowserWindowIsFittedByItsPageNotItsClientArea) {
+  // What a tabbed Chromium window shows in its client area: its own 4-pixel
+  // frame, the tab strip and the toolbar, the toolbar's separator line, then
+  // the page. The window system offers only the client area.
+  Page picture;
+  picture.FillRect({0, 0, 1000, 80}, MakeColour(221, 227, 233));
+  for (int y = 0; y < 74; ++y)
+    for (int x = 20; x < 980; x += 41) picture.Set(x, y, test::kBlack);
+  picture.FillRect({0, 74, 1000, 86}, test::kWhite);
+  picture.FillRect({4, 86, 996, 87}, MakeColour(225, 227, 225));
+  picture.FillRect({0, 796, 1000, 800}, MakeColour(211, 227, 253));
+  picture.FillRect({0, 0, 4, 800}, MakeColour(211, 227, 253));
+  picture.FillRect({996, 0, 1000, 800}, MakeColour(211, 227, 253));
+  picture.Put(988, kHomeIcon);
+  const WindowId w = SyntheticScreenTest::AddPageWindow(picture, {1000, 800}, "Chromium");
+  desktop.Find(desktop.ChildWindows(w).front())->rect = {0, 0, 1000, 800};
+  EXPECT_FALSE(screen.Locate());
+  screen.Locate();
+  // The page was 992 x 709: the window loses 144 + 5 in width, 109 in height.
+  const Rect r = *desktop.WindowRect(w);
+  EXPECT_EQ((Size{r.Width(), r.Height()}), (Size{851, 691}));
 }
 
 TEST_F(PageResizeTest, MeasuredPageFallsBackToThePageModesAtTheHomeIcon) {

@@ -118,13 +118,17 @@ TEST(BrowserClass, KnowsWindowsAndX11BrowserClasses) {
       {"Chrome_WidgetWin_1", true, true}, {"IEFrame", true, false},
       {"MozillaWindowClass", true, false}, {"Chromium", true, true},
       {"chromium-browser", true, true},    {"Google-chrome", true, true},
-      {"firefox", true, false},            {"Navigator", true, false},
-      {"Chrome_WidgetWin_0", false, false}, {"XTerm", false, false},
+      {"google-chrome-beta", true, true},  {"Opera", true, true},
+      {"opera-beta", true, true},          {"Brave-browser", true, true},
+      {"Vivaldi-stable", true, true},      {"Microsoft-edge", true, true},
+      {"firefox", true, false},            {"firefox-esr", true, false},
+      {"Navigator", true, false},          {"Chrome_WidgetWin_0", false, false},
+      {"Operator", false, false},          {"XTerm", false, false},
       {"", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsBrowserWindowClass(c.cls), c.browser) << c.cls;
-    EXPECT_EQ(IsChromeWindowClass(c.cls), c.chrome) << c.cls;
+    EXPECT_EQ(IsChromiumBrowserClass(c.cls), c.chrome) << c.cls;
   }
 }
 

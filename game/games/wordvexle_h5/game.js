@@ -110,6 +110,7 @@ const OPTIONS = {
   cycle: params.get("cycle") === "1",
   hot: params.get("hot") === "1",
   tour: params.get("tour") === "1",
+  nag: intParam("nag", -1),                           // asks for a pop-up: 0 at once, N when game N starts
 };
 
 function log(event, fields) {
@@ -612,6 +613,17 @@ function startGame() {
   state.allFound = [];
   log("game-start", { game: state.game });
   startRound(boardOfSeed(state.seed));
+  if (state.game === OPTIONS.nag) nag();
+}
+
+// A pop-up asked for out of the blue, as sites do: the browser blocks it and
+// says so in a bar above the page, which pushes the page down. Two seconds
+// after the click that started the game, so it is no answer to that click.
+function nag() {
+  setTimeout(() => {
+    log("nag", {});
+    window.open("about:blank", "_blank");
+  }, 2000);
 }
 
 function tick() {
@@ -940,6 +952,7 @@ function begin() {
   canvas.width = Math.max(1, window.innerWidth);
   canvas.height = Math.max(1, window.innerHeight);
   log("page", { width: canvas.width, height: canvas.height, seed: OPTIONS.seed, words: WORDS.size });
+  if (OPTIONS.nag === 0) nag();
   if (OPTIONS.tour) {
     state.view = TOUR[0];
     showView(TOUR[0]);

@@ -1,0 +1,108 @@
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/AutoPlayFixture.h"
+
+namespace vz::test::e2e {
+namespace {
+
+// A plain window of the test's own on the same desktop that counts the
+// presses it receives: no click of the program may land in it.
+class PressWatcher {
+ public:
+  PressWatcher(const std::string& display, const Rect& r) : c_(xcb_connect(display.c_str(), nullptr)) {
+    if (xcb_connection_has_error(c_)) return;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    w_ = xcb_generate_id(c_);
+    const uint32_t values[] = {0xC8D4E0, XCB_EVENT_MASK_BUTTON_PRESS};
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, w_, screen->root, static_cast<int16_t>(r.left),
+                      static_cast<int16_t>(r.top), static_cast<uint16_t>(r.Width()), static_cast<uint16_t>(r.Height()),
+                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
+                      values);
+    const std::string title = "Other Window";
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        static_cast<uint32_t>(title.size()), title.data());
+    xcb_map_window(c_, w_);
+    xcb_flush(c_);
+    // The window manager places new windows as it likes; move it where asked.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const uint32_t at[] = {static_cast<uint32_t>(r.left), static_cast<uint32_t>(r.top)};
+    xcb_configure_window(c_, w_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+    xcb_flush(c_);
+  }
+  ~PressWatcher() { xcb_disconnect(c_); }
+  PressWatcher(const PressWatcher&) = delete;
+  PressWatcher& operator=(const PressWatcher&) = delete;
+
+  int Presses() {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+      if ((e->response_type & 0x7F) == XCB_BUTTON_PRESS) ++presses_;
+      std::free(e);
+    }
+    return presses_;
+  }
+
+ private:
+  xcb_connection_t* c_;
+  xcb_window_t w_ = XCB_WINDOW_NONE;
+  int presses_ = 0;
+};
+
+struct BrowserWindow {
+  const char* name;
+  std::vector<std::string> options;  // scripts/play-game's
+};
+
+void PrintTo(const BrowserWindow& b, std::ostream* os) { *os << b.name; }
+
+class BrowserWindowsTest : public AutoPlayTest, public ::testing::WithParamInterface<BrowserWindow> {};
+
+// Two seeded games from a cold start in each kind of browser window a user
+// opens, the program started where the window manager puts it: the site
+// page (where the page is fitted), the start screen, the boards and the
+// results, played through by the program alone.
+TEST_P(BrowserWindowsTest, PlaysTwoGamesFromTheSitePageThroughTheResults) {
+  std::vector<std::string> options = GetParam().options;
+  options.insert(options.end(), {"seed=7", "round=15", "start=1", "popup=0", "site=5", "bonus=0"});
+  StartGame(options);
+  ASSERT_FALSE(HasFatalFailure());
+  // Another window on the desktop, below the game.
+  PressWatcher other(server_->Display(), {40, 760, 900, 890});
+  StartProgram({"--autoplay", "--games", "2"});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(WaitForProgram(ScaledWait(180000))) << "the program did not finish two games.\nGame log:\n"
+                                                  << Tail(ReadFile(gameLog_)) << "\nProgram:\n"
+                                                  << ReadFile(programLog_);
+  EXPECT_NE(ReadFile(programLog_).find("Games: 2"), std::string::npos) << ReadFile(programLog_);
+
+  const PlayRecord r = Record();
+  EXPECT_EQ(r.games, 2);
+  for (const std::string& miss : r.misses) ADD_FAILURE() << "a press outside every element:\n" << miss;
+  for (const std::string& word : r.unspelled) ADD_FAILURE() << "a word the board does not spell: " << word;
+  ASSERT_GT(r.words, 0) << "no word entered; see " << server_->Folder();
+  EXPECT_GE(r.accepted * 10, r.words * 9) << r.accepted << " of " << r.words << " words accepted";
+  const auto count = [&](const std::string& name) { return std::count(r.clicked.begin(), r.clicked.end(), name); };
+  EXPECT_EQ(count("site-continue"), 1);
+  EXPECT_EQ(count("play"), 1);
+  EXPECT_GE(count("play-again"), 1);
+  EXPECT_LE(r.longestPause.count(), 10000) << "the longest pause came before " << r.afterPause << "\n"
+                                           << Tail(ReadFile(gameLog_), 60);
+  EXPECT_EQ(other.Presses(), 0) << "a press landed on another window";
+  // The page was fitted on the site page, to the same page in every browser.
+  EXPECT_GE(CountEvents("\"page\":[843,600]"), 1) << Tail(ReadFile(gameLog_));
+}
+
+INSTANTIATE_TEST_SUITE_P(Browsers, BrowserWindowsTest,
+                         ::testing::Values(BrowserWindow{"ChromiumTabbed", {"--browser"}},
+                                           BrowserWindow{"Firefox", {"--firefox"}},
+                                           BrowserWindow{"ChromiumAppWindow", {}}),
+                         [](const ::testing::TestParamInfo<BrowserWindow>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vz::test::e2e

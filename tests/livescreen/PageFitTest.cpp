@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "screen/GameScreen.h"
+#include "screen/PlayFlags.h"
+#include "tests/livescreen/LiveScreenFixture.h"
+#include "tools/refcut/GameLog.h"
+
+namespace vz::test {
+namespace {
+
+struct BrowserWindow {
+  const char* name;
+  std::vector<std::string> options;  // scripts/play-game's
+  bool barFromPage = false;          // the page brings on a bar of the browser's own
+};
+
+void PrintTo(const BrowserWindow& b, std::ostream* os) { *os << b.name; }
+
+// The site page in a real browser window of each kind, read by the locator
+// from a cold start until it has fitted the page: the game's own log then
+// reports the page the fit gave, which is the same whatever the browser
+// puts around it.
+class PageFitTest : public LiveScreenTest, public ::testing::WithParamInterface<BrowserWindow> {};
+
+TEST_P(PageFitTest, SitePageIsFoundAndThePageItselfIsFitted) {
+  std::vector<std::string> options = GetParam().options;
+  options.insert(options.end(), {"seed=7", "site=1", "round=0"});
+  Launch(options);
+  ASSERT_FALSE(HasFatalFailure());
+  if (GetParam().barFromPage) {
+    // The bar is there before the fit: the page reports its new size.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const std::vector<std::string> events = game::ReadGameEvents(log_);
+          bool nagged = false;
+          for (const std::string& e : events) {
+            if (game::IsEvent(e, "nag")) nagged = true;
+            if (nagged && game::IsEvent(e, "screen")) return true;
+          }
+          return false;
+        },
+        20000))
+        << "no bar pushed the page down:\n" << Log();
+    // The bar slides in: wait until the page keeps its size.
+    size_t count = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const size_t now = game::ReadGameEvents(log_).size();
+          if (now == count) return true;
+          count = now;
+          std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+          return false;
+        },
+        20000));
+  }
+
+  PlayFlags flags;
+  GameScreen screen(&flags);
+  // The zoom reset goes to the window in front.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        screen.Locate();
+        if (screen.HasGameWindow() && desktop_->ForegroundWindow() != screen.GameWindow()) screen.BringGameToFront();
+        return screen.IsLocated() && screen.ScreenMode() == ModePage;
+      },
+      30000))
+      << "mode " << screen.ScreenMode() << "; game log:\n" << Log();
+  const auto fitted = [&] {
+    const std::string last = LastScreenEvent();
+    return last.find("\"page\":[843,600]") != std::string::npos;
+  };
+  EXPECT_TRUE(WaitUntil(fitted, 5000)) << LastScreenEvent();
+  // The site's button is read where the page shows it.
+  ScreenState state;
+  EXPECT_TRUE(WaitUntil([&] { return (state = screen.ReadScreenState())[8] == 'X'; }, 5000)) << state;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Browsers, PageFitTest,
+    ::testing::Values(BrowserWindow{"ChromiumAppWindow", {}},
+                      BrowserWindow{"ChromiumTabbed", {"--browser"}},
+                      BrowserWindow{"ChromiumTabbedWithBookmarksBar", {"--browser", "--bookmarks"}},
+                      BrowserWindow{"ChromiumTabbedWithInfoBar", {"--browser", "--infobar"}},
+                      BrowserWindow{"FirefoxWithNotificationBar", {"--firefox", "--infobar"}, true}),
+    [](const ::testing::TestParamInfo<BrowserWindow>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vz::test

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "screen/PageArea.h"
+
+namespace vz {
+namespace {
+
+// Colours and heights as Chromium and Firefox draw their bars (measured on
+// this project's Xvfb desktops).
+constexpr Colour kFrame = MakeColour(0, 0, 0);           // the window manager's frame
+constexpr Colour kBorder = MakeColour(211, 227, 253);    // Chromium's own frame
+constexpr Colour kTabStrip = MakeColour(221, 227, 233);
+constexpr Colour kToolbar = MakeColour(255, 255, 255);
+constexpr Colour kChromiumLine = MakeColour(225, 227, 225);
+constexpr Colour kFirefoxLine = MakeColour(224, 224, 224);
+constexpr Colour kSiteBody = MakeColour(238, 241, 245);
+constexpr Colour kSiteHeader = MakeColour(58, 58, 58);
+constexpr Colour kInk = MakeColour(40, 48, 60);
+
+// A band of rows across the client area: flat, or busy with text and
+// buttons (a few pixels of ink in every row).
+struct Band {
+  int rows;
+  Colour colour;
+  bool busy = false;
+};
+
+struct Layout {
+  const char* name;
+  Rect client;     // window coordinates
+  int border;      // the browser's own frame beside and below the page
+  std::vector<Band> bars;  // from the client's top down to the page
+  // Chromium's info bars draw their separator line and a shadow over the
+  // page's first rows: the page starts at the last bar's last row.
+  bool lineOnPage;
+};
+
+constexpr Size kWindow{1002, 745};
+
+// A picture of the window: frame, bars, then the site page with its header
+// and home icon; returns where the home icon's centre is.
+Bitmap Draw(const Layout& l, Point& icon) {
+  Bitmap b(kWindow.width + 1, kWindow.height + 1);
+  b.Fill(kFrame);
+  const Rect& c = l.client;
+  auto row = [&](int y, Colour colour, bool busy) {
+    for (int x = c.left; x < c.right; ++x) b.SetPixel(x, y, colour);
+    if (busy) {
+      for (int x = c.left + 40; x < c.right - 40; x += 37) b.SetPixel(x, y, kInk);
+    }
+  };
+  int y = c.top;
+  for (const Band& band : l.bars) {
+    for (int i = 0; i < band.rows; ++i) row(y++, band.colour, band.busy);
+  }
+  if (l.lineOnPage) --y;
+  const int pageTop = y;
+  for (; y < c.bottom - l.border; ++y) {
+    const int p = y - pageTop;
+    if (l.lineOnPage && p == 0) continue;
+    // A shadow fading into the page, then the site: plain body, its title,
+    // the header band with the home icon.
+    const bool shadow = l.lineOnPage && p <= 6;
+    const Colour colour = shadow ? MakeColour(190 + 8 * p, 195 + 7 * p, 200 + 7 * p)
+                          : (p >= 80 && p < 120) ? kSiteHeader
+                                                 : kSiteBody;
+    row(y, colour, (p >= 25 && p < 50) || p > 140);
+  }
+  for (y = c.bottom - l.border; y < c.bottom; ++y) row(y, kBorder, false);
+  for (y = c.top; y < c.bottom; ++y) {
+    for (int x = 0; x < l.border; ++x) {
+      b.SetPixel(c.left + x, y, kBorder);
+      b.SetPixel(c.right - 1 - x, y, kBorder);
+    }
+  }
+  icon = {c.right - l.border - 22, pageTop + 100};
+  for (int dy = -11; dy <= 11; ++dy) {
+    for (int dx = -11; dx <= 11; ++dx) b.SetPixel(icon.x + dx, icon.y + dy, (dx + dy) % 3 ? kToolbar : kSiteHeader);
+  }
+  return b;
+}
+
+TEST(PageAreaTest, FindsThePageBelowTheBrowsersOwnBars) {
+  const Rect appClient{1, 20, 1001, 740};       // inside the window manager's frame
+  const Rect ownFrame{0, 0, 1000, 720};         // Chromium drawing its own frame
+  const Band tabs{40, kTabStrip, true};
+  const Band toolbar{34, kToolbar, true};
+  const Band padding{6, kToolbar};
+  const Band bookmarks{34, kToolbar, true};
+  const Band infobar{50, kToolbar, true};
+  const Band chromiumLine{1, kChromiumLine};
+  const Band firefoxLine{1, kFirefoxLine};
+  const Band notification{45, kToolbar, true};
+  const Layout cases[] = {
+      {"app window: the client area is the page", appClient, 0, {}, false},
+      {"tabbed Chromium", ownFrame, 4, {tabs, toolbar, padding, chromiumLine}, false},
+      {"tabbed Chromium, bookmarks bar", ownFrame, 4, {tabs, toolbar, bookmarks, padding, chromiumLine}, false},
+      {"tabbed Chromium, info bar", ownFrame, 4, {tabs, toolbar, padding, chromiumLine, infobar, padding, chromiumLine}, true},
+      {"tabbed Chromium, bookmarks and info bar", ownFrame, 4,
+       {tabs, toolbar, bookmarks, padding, chromiumLine, infobar, padding, chromiumLine}, true},
+      {"Firefox", appClient, 0, {tabs, toolbar, padding, firefoxLine}, false},
+      {"Firefox, notification bar", appClient, 0,
+       {tabs, toolbar, padding, firefoxLine, notification, padding, firefoxLine}, false},
+  };
+  for (const Layout& l : cases) {
+    Point icon;
+    const Bitmap picture = Draw(l, icon);
+    int top = l.client.top;
+    for (const Band& band : l.bars) top += band.rows;
+    if (l.lineOnPage) --top;
+    const Rect want{l.client.left + l.border, top, l.client.right - l.border, l.client.bottom - l.border};
+    EXPECT_EQ(FindPageArea(picture, l.client, icon), want) << l.name;
+  }
+}
+
+TEST(PageAreaTest, LooksOnlyAboveThePointOnThePageAndStaysInTheClientArea) {
+  Point icon;
+  const Layout firefox{"Firefox", {1, 20, 1001, 740}, 0, {{40, kTabStrip, true}, {6, kToolbar}, {1, kFirefoxLine}}, false};
+  const Bitmap picture = Draw(firefox, icon);
+  // A point above the bars' line: nothing above it separates bars from page.
+  EXPECT_EQ(FindPageArea(picture, firefox.client, {500, 30}), firefox.client);
+  // A client area larger than the picture is cut to it.
+  EXPECT_EQ(FindPageArea(picture, {1, 20, 5000, 5000}, {500, 30}),
+            (Rect{1, 20, picture.Width(), picture.Height()}));
+  EXPECT_TRUE(FindPageArea(Bitmap(), firefox.client, icon) == firefox.client);
+}
+
+}  // namespace
+}  // namespace vz
