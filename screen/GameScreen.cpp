@@ -77,15 +77,23 @@ GameScreen::GameScreen(const PlayFlags* playFlags, const GlyphTable& table)
 GameScreen::~GameScreen() { WindowSnapshot() = Bitmap(); }
 
 bool GameScreen::ChooseGameWindow() {
+  WindowView unused;
+  return ChooseGameWindow(unused, false);
+}
+
+bool GameScreen::ChooseGameWindow(WindowView& view, bool viewed) {
   Desktop& d = ActiveDesktop();
   const WindowId desktop = d.DesktopWindow();
   gameWindow = kNoWindow;
 
-  if (rememberedWindow != kNoWindow && d.IsWindow(rememberedWindow) && d.IsVisible(rememberedWindow) &&
-      !d.IsMinimised(rememberedWindow) && rememberedWindow != desktop) {
-    gameWindow = rememberedWindow;
-    return true;
+  if (rememberedWindow != kNoWindow && rememberedWindow != desktop) {
+    if (!viewed) view = d.ViewWindow(rememberedWindow, false, false);
+    if (view.Shown()) {
+      gameWindow = rememberedWindow;
+      return true;
+    }
   }
+  view = WindowView();
 
   std::vector<WindowId> candidates;
   EnumerateCandidateWindows(candidates);
@@ -116,12 +124,20 @@ bool GameScreen::ChooseGameWindow() {
 }
 
 bool GameScreen::Locate() {
-  // A held button means the user is dragging or clicking: take no picture
-  // and send no keys.
-  if (IsMouseButtonDown(false)) return located;
-
   Desktop& d = ActiveDesktop();
-  if (!ChooseGameWindow()) {
+  // A held button means the user is dragging or clicking: take no picture
+  // and send no keys. A remembered window is looked at whole, picture
+  // included, in the same exchange as the button is asked; a window chosen
+  // afresh is asked on its own.
+  WindowView view;
+  const bool viewed = rememberedWindow != kNoWindow && rememberedWindow != d.DesktopWindow();
+  if (viewed) {
+    view = d.ViewWindow(rememberedWindow, true, true);
+    if (view.primaryHeld) return located;
+  } else if (IsMouseButtonDown(false)) {
+    return located;
+  }
+  if (!ChooseGameWindow(view, viewed)) {
     resizedBrowser = kNoWindow;
     homeIconFound = false;
     located = false;
@@ -129,7 +145,7 @@ bool GameScreen::Locate() {
     return false;
   }
 
-  std::optional<Rect> rect = d.WindowRect(gameWindow);
+  std::optional<Rect> rect = view.Shown() ? view.outer : d.WindowRect(gameWindow);
   windowRect = rect.value_or(Rect{});
   if (windowRect.Width() != previousWindowRect.Width() || windowRect.Height() != previousWindowRect.Height()) {
     located = false;
@@ -146,20 +162,28 @@ bool GameScreen::Locate() {
 
   // A resize moves the window's edges, so the picture must be taken of the
   // rectangle as it is now; otherwise the one just read is still current.
-  if (ResetZoomOrResizePage()) rect = d.WindowRect(gameWindow);
+  // Keys or a resize may change what the window shows, so a picture taken
+  // before them is taken again.
+  const PageAction action = ResetZoomOrResizePage();
+  if (action == PageAction::kResized) rect = d.WindowRect(gameWindow);
+  if (action != PageAction::kNone) view.picture = Bitmap();
   lastWindow = gameWindow;
 
   if (++sweepStep >= 7) sweepStep = 1;
 
   const int w = windowRect.Width();
   const int h = windowRect.Height();
-  SnapshotWindowRect(rect, WindowSnapshot());
+  if (!view.picture.IsEmpty()) {
+    WindowSnapshot() = std::move(view.picture);
+  } else {
+    SnapshotWindowRect(rect, WindowSnapshot());
+  }
   // Every search below sets its own tolerance; this puts it back on exit.
   ScopedMatchTolerance resting(kRestingMatchTolerance);
   return LocateInSnapshot(w, h);
 }
 
-bool GameScreen::ResetZoomOrResizePage() {
+GameScreen::PageAction GameScreen::ResetZoomOrResizePage() {
   Desktop& d = ActiveDesktop();
   const bool playing = flags->playing.load();
   // The foreground query goes to the window system, so it is asked last.
@@ -167,19 +191,18 @@ bool GameScreen::ResetZoomOrResizePage() {
       d.ForegroundWindow() == gameWindow) {
     zoomResetPending = false;
     const std::string cls = d.ClassName(gameWindow).value_or("");
-    if (IsBrowserWindowClass(cls)) {
-      SendKeyEvent(kVkControl, false);
-      SendKeyEvent(kVk0, false);
-      SendKeyEvent(kVk0, true);
-      SendKeyEvent(kVkControl, true);
-    }
-    return false;
+    if (!IsBrowserWindowClass(cls)) return PageAction::kNone;
+    SendKeyEvent(kVkControl, false);
+    SendKeyEvent(kVk0, false);
+    SendKeyEvent(kVk0, true);
+    SendKeyEvent(kVkControl, true);
+    return PageAction::kKeysSent;
   }
 
-  if (!homeIconFound || !d.IsWindow(gameWindow) || playing) return false;
-  if (!IsChromeWindowClass(d.ClassName(gameWindow).value_or(""))) return false;
+  if (!homeIconFound || !d.IsWindow(gameWindow) || playing) return PageAction::kNone;
+  if (!IsChromeWindowClass(d.ClassName(gameWindow).value_or(""))) return PageAction::kNone;
   const WindowId page = FindChildWindowByClass(gameWindow, {"Chrome_RenderWidgetHostHWND"}, {}, false);
-  if (page == kNoWindow) return false;
+  if (page == kNoWindow) return PageAction::kNone;
   resizedBrowser = gameWindow;
   // Fitting the page can leave the home icon's point, the origin of the page
   // modes, outside the window, and a window not yet remembered would then be
@@ -190,7 +213,7 @@ bool GameScreen::ResetZoomOrResizePage() {
   }
   const std::optional<Rect> p = d.WindowRect(page);
   const std::optional<Rect> win = d.WindowRect(gameWindow);
-  if (!p || !win) return false;
+  if (!p || !win) return PageAction::kNone;
   const int width = win->Width() - p->Width() + kPageWidth;
   if (p->Height() != kPageHeight) {
     d.ResizeWindow(gameWindow, width - 5, win->Height() - p->Height() + kPageHeight);
@@ -199,9 +222,9 @@ bool GameScreen::ResetZoomOrResizePage() {
   } else if (p->Width() < kPageWidth) {
     d.ResizeWindow(gameWindow, width, win->Height());
   } else {
-    return false;
+    return PageAction::kNone;
   }
-  return true;
+  return PageAction::kResized;
 }
 
 bool GameScreen::FindIn(const Rect& area, int resourceId, int tolerance, int fuzzyPercent, Point& found) {

@@ -69,12 +69,17 @@ class X11Desktop : public Desktop {
   Size ScreenSize() override;
   int Dpi() override;
   Bitmap CaptureScreen(const Rect& screen) override;
+  // One exchange with the server for a real window, its picture included:
+  // the picture is asked for where the window was last captured and taken
+  // again only when the window has moved, resized or the screen changed.
+  WindowView ViewWindow(WindowId w, bool picture, bool primaryButton) override;
   Point CursorPos() override;
   void SendMouseMoveNormalised(int nx, int ny) override;
   void SendMouseButton(MouseButton b, bool release) override;
   void SendKey(int virtualKey, bool release) override;
   bool IsButtonHeld(MouseButton b) override;
   bool ButtonsSwapped() override;
+  bool IsUserButtonHeld(bool secondary) override;
   // xcb_connection_has_error: set by the first request or read that found
   // the server gone.
   bool ConnectionLost() override;
