@@ -26,17 +26,13 @@ bool CaptureRegion(WindowId window, const Rect& rect, Bitmap& out) {
   Desktop& desktop = ActiveDesktop();
   if (window != desktop.DesktopWindow()) return CutFromBitmap(WindowSnapshot(), rect, out);
 
-  const int width = InclusiveExtent(rect.left, rect.right);
-  const int height = InclusiveExtent(rect.top, rect.bottom);
-  // Right or bottom at the very end of the integer range cannot be made
-  // exclusive for the desktop's copy.
-  if (width == 0 || height == 0 || rect.right == INT32_MAX || rect.bottom == INT32_MAX ||
-      int64_t{width} * height > Bitmap::kMaxPixels) {
+  const std::optional<Rect> area = IncludingEdges(rect);
+  if (!area) {
     out = Bitmap();
     return false;
   }
-  out = desktop.CaptureScreen(Rect{rect.left, rect.top, rect.left + width, rect.top + height});
-  return !out.IsEmpty() && out.Width() == width && out.Height() == height;
+  out = desktop.CaptureScreen(*area);
+  return !out.IsEmpty() && out.Width() == area->Width() && out.Height() == area->Height();
 }
 
 bool CutFromBitmap(const Bitmap& source, const Rect& rect, Bitmap& out) {
@@ -66,7 +62,14 @@ bool CutFromBitmap(const Bitmap& source, const Rect& rect, Bitmap& out) {
 }
 
 bool SnapshotWindow(WindowId window, Bitmap& snapshot) {
-  return SnapshotWindowRect(ActiveDesktop().WindowRect(window), snapshot);
+  snapshot = Bitmap();
+  WindowView view = ActiveDesktop().ViewWindow(window, true, false);
+  if (!view.outer) return false;
+  if (!view.Shown()) return SnapshotWindowRect(view.outer, snapshot);
+  const std::optional<Rect> area = IncludingEdges(*view.outer);
+  snapshot = std::move(view.picture);
+  return area && !snapshot.IsEmpty() && snapshot.Width() == area->Width() &&
+         snapshot.Height() == area->Height();
 }
 
 bool SnapshotWindowRect(const std::optional<Rect>& windowRect, Bitmap& snapshot) {

@@ -28,6 +28,30 @@ enum class MouseButton { kLeft = 0, kRight = 1, kMiddle = 2 };
 // windows can show a game.
 enum class WindowKind { kNormal, kOther };
 
+// One window as a screen-reading pass looks at it: the answers of IsWindow,
+// IsVisible, IsMinimised and WindowRect, and on request its pixels and the
+// primary button's state.
+struct WindowView {
+  // Asked for: IsUserButtonHeld(false), asked first. While it is held the
+  // window is not looked at and every other member keeps its default.
+  bool primaryHeld = false;
+  bool exists = false;
+  bool visible = false;
+  bool minimised = false;
+  std::optional<Rect> outer;
+  // Asked for and the window shown (exists, visible, not minimised) with a
+  // rectangle: CaptureScreen(IncludingEdges(*outer)), one column and one row
+  // larger than the window. Otherwise empty.
+  Bitmap picture;
+
+  bool Shown() const { return exists && visible && !minimised; }
+};
+
+// `r` taken as inclusive of its right and bottom edges: one column and one
+// row larger. nullopt when that has no area, cannot be represented or would
+// exceed Bitmap::kMaxPixels.
+std::optional<Rect> IncludingEdges(const Rect& r);
+
 // The operating-system services the rest of the program uses: windows,
 // screen pixels, synthesised input, time. Everything above platform/ speaks
 // only to this interface; X11Desktop is the real one, FakeDesktop the
@@ -77,6 +101,13 @@ class Desktop {
   // an empty rectangle gives an empty Bitmap.
   virtual Bitmap CaptureScreen(const Rect& screen) = 0;
 
+  // With `primaryButton` IsUserButtonHeld(false) first (and nothing more
+  // while it is held); then IsWindow, IsVisible, IsMinimised and WindowRect
+  // of `w`, and with `picture` and the window shown the capture of its
+  // rectangle (see WindowView); answered as if asked one after the other.
+  // A backend that talks to a server asks all of it in one exchange.
+  virtual WindowView ViewWindow(WindowId w, bool picture, bool primaryButton);
+
   virtual Point CursorPos() = 0;
   // Moves the pointer by one absolute event in normalised coordinates:
   // 0..65535 across the whole primary screen on each axis.
@@ -89,6 +120,11 @@ class Desktop {
   virtual bool IsButtonHeld(MouseButton b) = 0;
   // Whether the user has swapped the primary and secondary buttons.
   virtual bool ButtonsSwapped() = 0;
+  // Whether the primary (secondary == false) or secondary button is held
+  // now: IsButtonHeld of the physical right button when exactly one of
+  // `secondary` and ButtonsSwapped() is true, else of the left one. One
+  // question where a backend would otherwise need those two.
+  virtual bool IsUserButtonHeld(bool secondary);
 
   // ---- Placing this program's own windows ----
   // The part of the screen that ordinary windows may use: the screen less

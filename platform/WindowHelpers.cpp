@@ -15,11 +15,7 @@ uint32_t WaitPumping(uint32_t ms) {
   return elapsed;
 }
 
-bool IsMouseButtonDown(bool secondary) {
-  Desktop& d = ActiveDesktop();
-  const bool askRight = secondary != d.ButtonsSwapped();
-  return d.IsButtonHeld(askRight ? MouseButton::kRight : MouseButton::kLeft);
-}
+bool IsMouseButtonDown(bool secondary) { return ActiveDesktop().IsUserButtonHeld(secondary); }
 
 bool WindowPointToScreen(WindowId window, Point& point) {
   const std::optional<Rect> r = ActiveDesktop().WindowRect(window);

@@ -89,15 +89,23 @@ GameScreen::GameScreen(const PlayFlags* playFlags, const GlyphTable& table, cons
 GameScreen::~GameScreen() { WindowSnapshot() = Bitmap(); }
 
 bool GameScreen::ChooseGameWindow() {
+  WindowView unused;
+  return ChooseGameWindow(unused, false);
+}
+
+bool GameScreen::ChooseGameWindow(WindowView& view, bool viewed) {
   Desktop& d = ActiveDesktop();
   const WindowId desktop = d.DesktopWindow();
   gameWindow = kNoWindow;
 
-  if (rememberedWindow != kNoWindow && d.IsWindow(rememberedWindow) && d.IsVisible(rememberedWindow) &&
-      !d.IsMinimised(rememberedWindow) && rememberedWindow != desktop) {
-    gameWindow = rememberedWindow;
-    return true;
+  if (rememberedWindow != kNoWindow && rememberedWindow != desktop) {
+    if (!viewed) view = d.ViewWindow(rememberedWindow, false, false);
+    if (view.Shown()) {
+      gameWindow = rememberedWindow;
+      return true;
+    }
   }
+  view = WindowView();
 
   std::vector<WindowId> candidates;
   EnumerateCandidateWindows(candidates);
@@ -128,12 +136,20 @@ bool GameScreen::ChooseGameWindow() {
 }
 
 bool GameScreen::Locate() {
-  // A held button means the user is dragging or clicking: take no picture
-  // and send no keys.
-  if (IsMouseButtonDown(false)) return located;
-
   Desktop& d = ActiveDesktop();
-  if (!ChooseGameWindow()) {
+  // A held button means the user is dragging or clicking: take no picture
+  // and send no keys. A remembered window is looked at whole, picture
+  // included, in the same exchange as the button is asked; a window chosen
+  // afresh is asked on its own.
+  WindowView view;
+  const bool viewed = rememberedWindow != kNoWindow && rememberedWindow != d.DesktopWindow();
+  if (viewed) {
+    view = d.ViewWindow(rememberedWindow, true, true);
+    if (view.primaryHeld) return located;
+  } else if (IsMouseButtonDown(false)) {
+    return located;
+  }
+  if (!ChooseGameWindow(view, viewed)) {
     resizedBrowser = kNoWindow;
     homeIconFound = false;
     located = false;
@@ -141,7 +157,7 @@ bool GameScreen::Locate() {
     return false;
   }
 
-  std::optional<Rect> rect = d.WindowRect(gameWindow);
+  std::optional<Rect> rect = view.Shown() ? view.outer : d.WindowRect(gameWindow);
   windowRect = rect.value_or(Rect{});
   if (windowRect.Width() != previousWindowRect.Width() || windowRect.Height() != previousWindowRect.Height()) {
     located = false;
@@ -165,14 +181,22 @@ bool GameScreen::Locate() {
 
   // A resize moves the window's edges, so the picture must be taken of the
   // rectangle as it is now; otherwise the one just read is still current.
-  if (ResetZoomOrResizePage()) rect = d.WindowRect(gameWindow);
+  // Keys or a resize may change what the window shows, so a picture taken
+  // before them is taken again.
+  const PageAction action = ResetZoomOrResizePage();
+  if (action == PageAction::kResized) rect = d.WindowRect(gameWindow);
+  if (action != PageAction::kNone) view.picture = Bitmap();
   lastWindow = gameWindow;
 
   if (++sweepStep >= 7) sweepStep = 1;
 
   const int w = windowRect.Width();
   const int h = windowRect.Height();
-  SnapshotWindowRect(rect, WindowSnapshot());
+  if (!view.picture.IsEmpty()) {
+    WindowSnapshot() = std::move(view.picture);
+  } else {
+    SnapshotWindowRect(rect, WindowSnapshot());
+  }
   // Every search below sets its own tolerance; this puts it back on exit.
   ScopedMatchTolerance resting(kRestingMatchTolerance);
   const bool found = LocateInSnapshot(w, h);
@@ -180,7 +204,7 @@ bool GameScreen::Locate() {
   return found;
 }
 
-bool GameScreen::ResetZoomOrResizePage() {
+GameScreen::PageAction GameScreen::ResetZoomOrResizePage() {
   Desktop& d = ActiveDesktop();
   const bool playing = flags->playing.load();
   // The foreground query goes to the window system, so it is asked last.
@@ -188,28 +212,27 @@ bool GameScreen::ResetZoomOrResizePage() {
       d.ForegroundWindow() == gameWindow) {
     zoomResetPending = false;
     const std::string cls = d.ClassName(gameWindow).value_or("");
-    if (IsBrowserWindowClass(cls)) {
-      SendKeyEvent(kVkControl, false);
-      SendKeyEvent(kVk0, false);
-      SendKeyEvent(kVk0, true);
-      SendKeyEvent(kVkControl, true);
-    }
-    return false;
+    if (!IsBrowserWindowClass(cls)) return PageAction::kNone;
+    SendKeyEvent(kVkControl, false);
+    SendKeyEvent(kVk0, false);
+    SendKeyEvent(kVk0, true);
+    SendKeyEvent(kVkControl, true);
+    return PageAction::kKeysSent;
   }
 
-  if (!homeIconFound || !d.IsWindow(gameWindow) || playing) return false;
+  if (!homeIconFound || !d.IsWindow(gameWindow) || playing) return PageAction::kNone;
   // The browser's client area: the page child that Chromium-built browsers
   // have, the client rectangle of the others.
   const std::string cls = d.ClassName(gameWindow).value_or("");
   std::optional<Rect> client;
   if (IsChromiumBrowserClass(cls)) {
     const WindowId page = FindChildWindowByClass(gameWindow, {std::string(kChromePageClass)}, {}, false);
-    if (page == kNoWindow) return false;
+    if (page == kNoWindow) return PageAction::kNone;
     client = d.WindowRect(page);
   } else if (IsBrowserWindowClass(cls)) {
     client = d.ClientRect(gameWindow);
   } else {
-    return false;
+    return PageAction::kNone;
   }
   resizedBrowser = gameWindow;
   // Fitting the page can leave the home icon's point, the origin of the page
@@ -220,13 +243,13 @@ bool GameScreen::ResetZoomOrResizePage() {
     if (icon && TopLevelWindow(d.WindowFromPoint(*icon)) == gameWindow) rememberedWindow = gameWindow;
   }
   const std::optional<Rect> win = d.WindowRect(gameWindow);
-  if (!client || !win) return false;
+  if (!client || !win) return PageAction::kNone;
   // The page itself, without the browser's bars and border, from the last
   // pass's picture of this window, in which the home icon was seen. A
   // picture of another size is of the window before a resize: wait for the
   // next one.
   const Bitmap& picture = WindowSnapshot();
-  if (picture.Width() != win->Width() + 1 || picture.Height() != win->Height() + 1) return false;
+  if (picture.Width() != win->Width() + 1 || picture.Height() != win->Height() + 1) return PageAction::kNone;
   const Rect clientInWindow{client->left - win->left, client->top - win->top, client->right - win->left,
                             client->bottom - win->top};
   const Rect p = FindPageArea(picture, clientInWindow, homeIconPoint);
@@ -237,11 +260,11 @@ bool GameScreen::ResetZoomOrResizePage() {
   } else if (p.Width() > kPageWidth) {
     want.width = width - 5;
   } else if (p.Width() >= kPageWidth) {
-    return false;
+    return PageAction::kNone;
   }
   d.ResizeWindow(gameWindow, want.width, want.height);
   fitSize = want;
-  return true;
+  return PageAction::kResized;
 }
 
 bool GameScreen::FindIn(const Rect& area, int resourceId, int tolerance, int fuzzyPercent, Point& found) {

@@ -9,6 +9,7 @@
 
 #include "bench/peers/Comparisons.h"
 #include "bench/peers/PictureWindow.h"
+#include "bench/peers/ServerTraffic.h"
 #include "image/Capture.h"
 #include "platform/Desktop.h"
 #include "platform/x11/SharedMemorySegment.h"
@@ -38,8 +39,8 @@ void CompareCapture(const Inputs& in, Report& report) {
   row.what = "window 1000x800 (3.2 MB)";
   row.ours = "SnapshotWindow (X11, MIT-SHM)";
   row.peer = "memcpy of the same bytes";
-  row.goalRatio = 4;
-  row.goal = "within 4x of memcpy";
+  row.goalRatio = 3;
+  row.goal = "within 3x of memcpy";
 
   std::string error;
   auto server = test::XServer::Start({}, &error);
@@ -61,10 +62,12 @@ void CompareCapture(const Inputs& in, Report& report) {
   Bitmap shot;
   bool ok = true;
   SnapshotWindow(window->Id(), shot);  // warm the shared segment
+  const ServerTraffic before = TrafficSoFar();
   row.ourMs = MedianMs(runs, [&] { ok = SnapshotWindow(window->Id(), shot) && ok; });
   // The window's edges count inclusively, so the snapshot is 1001 x 801.
   const size_t bytes = static_cast<size_t>(shot.Width()) * shot.Height() * Bitmap::kBytesPerPixel;
   row.ourResult = ok ? std::to_string(shot.Width()) + "x" + std::to_string(shot.Height()) : "capture failed";
+  row.ourResult += "; X server per capture: " + TrafficPerCall(before, runs);
   row.qualityOk = ok && shot.Width() == kWidth + 1 && shot.Height() == kHeight + 1;
 
   // Like the capture, each copy goes into a new picture-sized buffer.

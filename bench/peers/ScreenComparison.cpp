@@ -6,6 +6,7 @@
 #include "bench/peers/Captures.h"
 #include "bench/peers/Comparisons.h"
 #include "bench/peers/PictureWindow.h"
+#include "bench/peers/ServerTraffic.h"
 #include "image/Capture.h"
 #include "image/ImageSearch.h"
 #include "image/Toolkit.h"
@@ -21,8 +22,8 @@ void CompareScreenReading(const Inputs& in, Report& report) {
   row.what = "located screen reading";
   row.ours = "ReadScreenState (located)";
   row.peer = "SnapshotWindow alone";
-  row.goalRatio = 3;
-  row.goal = "within 3x of the bare capture";
+  row.goalRatio = 2;
+  row.goal = "within 2x of the bare capture";
 
   const std::vector<Capture> captures =
       LoadCaptures({in.sourceDir / "tests/data/screens", in.sourceDir / "bench/data/screens"});
@@ -75,14 +76,17 @@ void CompareScreenReading(const Inputs& in, Report& report) {
   for (int pass = 0; pass < 8 && !screen.IsLocated(); ++pass) screen.ReadScreenState();
   const int runs = in.quick ? 10 : 201;
   ScreenState state;
+  ServerTraffic before = TrafficSoFar();
   row.ourMs = MedianMs(runs, [&] { state = screen.ReadScreenState(); });
   row.what += " (" + chosen->name + ", mode " + std::to_string(chosenMode) + ")";
-  row.ourResult = "\"" + std::string(state) + "\"";
+  row.ourResult = "\"" + std::string(state) + "\"; X server per pass: " + TrafficPerCall(before, runs);
   row.qualityOk = screen.IsLocated();
   Bitmap shot;
   bool ok = true;
+  before = TrafficSoFar();
   row.peerMs = MedianMs(runs, [&] { ok = SnapshotWindow(window->Id(), shot) && ok; });
   row.peerResult = ok ? std::to_string(shot.Width()) + "x" + std::to_string(shot.Height()) : "capture failed";
+  row.peerResult += "; X server per capture: " + TrafficPerCall(before, runs);
   report.Add(row);
 
   // The locator's home-icon search runs on every pass, located or not; its
@@ -102,6 +106,7 @@ void CompareScreenReading(const Inputs& in, Report& report) {
     });
   }
   home.ourResult = homeFound ? "found" : "not found (none on the board)";
+  home.peerResult = "-";
   home.qualityOk = true;
   report.Add(home);
   window.reset();

@@ -21,28 +21,22 @@ ScreenCapture::ScreenCapture(xcb_connection_t* c, xcb_window_t root, const Pixel
   shmAvailable_ = version != nullptr;
 }
 
-Bitmap ScreenCapture::Capture(const Rect& r, Size screen) {
-  if (r.IsEmpty()) return Bitmap();
-  // Only the on-screen part is asked for: GetImage fails as a whole on a
-  // rectangle that leaves the root window.
-  const Rect part{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, screen.width),
-                  std::min(r.bottom, screen.height)};
-  // A rectangle wholly on screen has every pixel written by the copy, so
-  // clearing it first would only cost a pass over the picture.
-  Bitmap out = part == r ? Bitmap::WithoutClearing(r.Width(), r.Height()) : Bitmap(r.Width(), r.Height());
-  if (out.IsEmpty() || part.IsEmpty()) return out;
-  const int dx = part.left - r.left;
-  const int dy = part.top - r.top;
-
-  if (shmAvailable_ && CaptureShared(part, out, dx, dy)) return out;
-  if (!CapturePlain(part, out, dx, dy) && part == r) {
-    // Whatever the failed copy left unwritten must not leak stale memory.
-    out.Fill(0);
-  }
-  return out;
+Rect ScreenCapture::OnScreen(const Rect& r, Size screen) {
+  return Rect{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, screen.width),
+              std::min(r.bottom, screen.height)};
 }
 
-bool ScreenCapture::CaptureShared(const Rect& part, Bitmap& out, int dx, int dy) {
+Bitmap ScreenCapture::Capture(const Rect& r, Size screen) {
+  Pending p = Request(r, screen);
+  return Collect(p);
+}
+
+ScreenCapture::Pending ScreenCapture::Request(const Rect& r, Size screen) {
+  Pending p;
+  p.r = r;
+  p.screen = screen;
+  const Rect part = OnScreen(r, screen);
+  if (!shmAvailable_ || r.IsEmpty() || part.IsEmpty()) return p;
   const size_t need = format_.Stride(part.Width()) * static_cast<size_t>(part.Height());
   if (!segment_ || segment_->Size() < need) {
     segment_.reset();
@@ -51,18 +45,52 @@ bool ScreenCapture::CaptureShared(const Rect& part, Bitmap& out, int dx, int dy)
       // A server that cannot attach our memory (say, over the network)
       // never will: stop trying.
       shmAvailable_ = false;
-      return false;
+      return p;
     }
   }
+  p.cookie = xcb_shm_get_image(c_, root_, static_cast<int16_t>(part.left), static_cast<int16_t>(part.top),
+                               static_cast<uint16_t>(part.Width()), static_cast<uint16_t>(part.Height()),
+                               ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_->Segment(), 0);
+  p.sent = true;
+  return p;
+}
+
+void ScreenCapture::Drop(Pending& p) {
+  if (p.sent) xcb_discard_reply(c_, p.cookie.sequence);
+  p.sent = false;
+}
+
+Bitmap ScreenCapture::Collect(Pending& p) {
+  const Rect& r = p.r;
+  if (r.IsEmpty()) {
+    Drop(p);
+    return Bitmap();
+  }
+  const Rect part = OnScreen(r, p.screen);
+  // A rectangle wholly on screen has every pixel written by the copy, so
+  // clearing it first would only cost a pass over the picture.
+  Bitmap out = part == r ? Bitmap::WithoutClearing(r.Width(), r.Height()) : Bitmap(r.Width(), r.Height());
+  if (out.IsEmpty() || part.IsEmpty()) {
+    Drop(p);
+    return out;
+  }
+  const int dx = part.left - r.left;
+  const int dy = part.top - r.top;
+
+  if (p.sent && CollectShared(p, part, out, dx, dy)) return out;
+  if (!CapturePlain(part, out, dx, dy) && part == r) {
+    // Whatever the failed copy left unwritten must not leak stale memory.
+    out.Fill(0);
+  }
+  return out;
+}
+
+bool ScreenCapture::CollectShared(Pending& p, const Rect& part, Bitmap& out, int dx, int dy) {
+  p.sent = false;
   xcb_generic_error_t* raw = nullptr;
-  XcbPtr<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
-      c_,
-      xcb_shm_get_image(c_, root_, static_cast<int16_t>(part.left), static_cast<int16_t>(part.top),
-                        static_cast<uint16_t>(part.Width()), static_cast<uint16_t>(part.Height()),
-                        ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_->Segment(), 0),
-      &raw));
+  XcbPtr<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(c_, p.cookie, &raw));
   XcbPtr<xcb_generic_error_t> error(raw);
-  if (!reply) return false;
+  if (!reply || !segment_) return false;
   return CopyToBitmap(format_, segment_->Data(), std::min<size_t>(reply->size, segment_->Size()),
                       part.Width(), part.Height(), out, dx, dy);
 }

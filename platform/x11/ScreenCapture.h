@@ -22,13 +22,33 @@ class ScreenCapture {
   ScreenCapture(xcb_connection_t* c, xcb_window_t root, const PixelFormat& format,
                 bool allowSharedMemory);
 
+  // A copy asked of the server and not read yet: hand it to Collect or
+  // Drop exactly once.
+  struct Pending {
+    Rect r;
+    Size screen;
+    bool sent = false;  // a shared-memory request is on its way
+    xcb_shm_get_image_cookie_t cookie{};
+  };
+
   // `screen` is the root window's current size.
   Bitmap Capture(const Rect& r, Size screen);
+  // Sends the shared-memory request for `r` without waiting for it, so it
+  // can travel with other requests; sends nothing without shared memory.
+  Pending Request(const Rect& r, Size screen);
+  // The picture Request asked for (taken by a plain GetImage when nothing
+  // was sent or the server refused).
+  Bitmap Collect(Pending& p);
+  // Forgets a Request whose picture is not wanted, without waiting.
+  void Drop(Pending& p);
   // Whether the next capture will try shared memory.
   bool UsesSharedMemory() const { return shmAvailable_; }
 
  private:
-  bool CaptureShared(const Rect& part, Bitmap& out, int dx, int dy);
+  // The on-screen part of `r`: GetImage fails as a whole on a rectangle that
+  // leaves the root window.
+  static Rect OnScreen(const Rect& r, Size screen);
+  bool CollectShared(Pending& p, const Rect& part, Bitmap& out, int dx, int dy);
   bool CapturePlain(const Rect& part, Bitmap& out, int dx, int dy);
 
   xcb_connection_t* c_;

@@ -100,6 +100,13 @@ struct X11Desktop::State {
   int keysymsPerKeycode = 0;
   bool keymapValid = false;
   std::unique_ptr<x11::ScreenCapture> capture;  // uses conn, so declared after it
+  // The root's size as last answered, and the last picture ViewWindow took:
+  // the next capture is asked for there before the answers arrive.
+  Size lastRootSize;
+  struct LastView {
+    xcb_window_t window = XCB_WINDOW_NONE;
+    Rect area;
+  } lastView;
 
   xcb_connection_t* c() const { return conn.get(); }
 
@@ -113,15 +120,23 @@ struct X11Desktop::State {
     }
   }
 
+  // A property request on its way; none is sent for an atom the server
+  // never interned.
+  struct PendingProperty {
+    bool sent = false;
+    xcb_get_property_cookie_t cookie{};
+  };
+  PendingProperty AskProperty(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type = XCB_ATOM_ANY,
+                              uint32_t maxLongs = 1u << 16) {
+    if (prop == XCB_ATOM_NONE) return {};
+    return {true, xcb_get_property(c(), 0, w, prop, type, 0, maxLongs)};
+  }
   // nullopt when the window does not exist; a Property without type when
   // it exists but lacks the property.
-  std::optional<Property> GetProperty(xcb_window_t w, xcb_atom_t prop,
-                                      xcb_atom_t type = XCB_ATOM_ANY,
-                                      uint32_t maxLongs = 1u << 16) {
-    if (prop == XCB_ATOM_NONE) return Property{};
+  std::optional<Property> Answer(const PendingProperty& pending) {
+    if (!pending.sent) return Property{};
     xcb_generic_error_t* raw = nullptr;
-    XcbPtr<xcb_get_property_reply_t> r(xcb_get_property_reply(
-        c(), xcb_get_property(c(), 0, w, prop, type, 0, maxLongs), &raw));
+    XcbPtr<xcb_get_property_reply_t> r(xcb_get_property_reply(c(), pending.cookie, &raw));
     XcbPtr<xcb_generic_error_t> error(raw);
     if (!r) return std::nullopt;
     Property p;
@@ -130,6 +145,11 @@ struct X11Desktop::State {
     const int len = xcb_get_property_value_length(r.get());
     if (len > 0) p.bytes.assign(static_cast<const char*>(xcb_get_property_value(r.get())), len);
     return p;
+  }
+  std::optional<Property> GetProperty(xcb_window_t w, xcb_atom_t prop,
+                                      xcb_atom_t type = XCB_ATOM_ANY,
+                                      uint32_t maxLongs = 1u << 16) {
+    return Answer(AskProperty(w, prop, type, maxLongs));
   }
 
   std::optional<uint32_t> Cardinal(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type) {
@@ -140,13 +160,26 @@ struct X11Desktop::State {
     return v[0];
   }
 
-  bool HasWmState(xcb_window_t w) {
-    auto p = GetProperty(w, atoms.wmState, atoms.wmState, 2);
-    return p && p->Exists();
+  // WM_STATE as HasWmState and WmState read it (its first two values).
+  PendingProperty AskWmState(xcb_window_t w) { return AskProperty(w, atoms.wmState, atoms.wmState, 2); }
+  static bool Managed(const std::optional<Property>& wmState) { return wmState && wmState->Exists(); }
+  static bool Iconic(const std::optional<Property>& wmState) {
+    if (!wmState) return false;
+    const auto v = wmState->Values32();
+    return !v.empty() && v[0] == kIconicState;
   }
+  bool HasWmState(xcb_window_t w) { return Managed(Answer(AskWmState(w))); }
+  bool IsIconic(xcb_window_t w) { return Iconic(Answer(AskWmState(w))); }
 
-  std::optional<uint32_t> WmState(xcb_window_t w) {
-    return Cardinal(w, atoms.wmState, atoms.wmState);
+  PendingProperty AskNetWmState(xcb_window_t w) {
+    return AskProperty(w, atoms.netWmState, XCB_ATOM_ATOM, 64);
+  }
+  bool Hidden(const std::optional<Property>& netWmState) const {
+    if (!netWmState) return false;
+    for (uint32_t atom : netWmState->Values32()) {
+      if (atom == atoms.netWmStateHidden) return true;
+    }
+    return false;
   }
 
   // A window manager announces itself through a check window that names
@@ -225,14 +258,20 @@ struct X11Desktop::State {
     Rect inner;  // inside the border, screen coordinates
     int border = 0;
   };
-  std::optional<Geometry> GetGeometry(xcb_window_t w) {
-    auto gc = xcb_get_geometry(c(), w);
-    auto tc = xcb_translate_coordinates(c(), w, root, 0, 0);
+  struct PendingGeometry {
+    xcb_get_geometry_cookie_t geometry;
+    xcb_translate_coordinates_cookie_t position;
+  };
+  PendingGeometry AskGeometry(xcb_window_t w) {
+    return {xcb_get_geometry(c(), w), xcb_translate_coordinates(c(), w, root, 0, 0)};
+  }
+  std::optional<Geometry> Answer(const PendingGeometry& pending) {
     xcb_generic_error_t* raw = nullptr;
-    XcbPtr<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c(), gc, &raw));
+    XcbPtr<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c(), pending.geometry, &raw));
     XcbPtr<xcb_generic_error_t> e1(raw);
     raw = nullptr;
-    XcbPtr<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(c(), tc, &raw));
+    XcbPtr<xcb_translate_coordinates_reply_t> t(
+        xcb_translate_coordinates_reply(c(), pending.position, &raw));
     XcbPtr<xcb_generic_error_t> e2(raw);
     if (!g || !t) return std::nullopt;
     Geometry out;
@@ -240,21 +279,35 @@ struct X11Desktop::State {
     out.border = g->border_width;
     return out;
   }
+  std::optional<Geometry> GetGeometry(xcb_window_t w) { return Answer(AskGeometry(w)); }
 
   // left, right, top, bottom of the manager's frame around a client.
   struct Extents {
     int left = 0, right = 0, top = 0, bottom = 0;
   };
-  Extents FrameExtents(xcb_window_t w) {
+  PendingProperty AskFrameExtents(xcb_window_t w) {
+    return AskProperty(w, atoms.netFrameExtents, XCB_ATOM_CARDINAL, 4);
+  }
+  // Only a managed window (`managed`: it carries WM_STATE) has a frame.
+  static Extents ExtentsOf(const std::optional<Property>& frame, bool managed) {
     Extents e;
-    auto p = GetProperty(w, atoms.netFrameExtents, XCB_ATOM_CARDINAL, 4);
-    if (!p) return e;
-    auto v = p->Values32();
-    if (v.size() == 4 && HasWmState(w)) {
+    if (!frame) return e;
+    auto v = frame->Values32();
+    if (v.size() == 4 && managed) {
       e = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
            static_cast<int>(v[3])};
     }
     return e;
+  }
+  Extents FrameExtents(xcb_window_t w) {
+    auto frame = Answer(AskFrameExtents(w));
+    // WM_STATE is asked only when there is a frame to speak of.
+    return ExtentsOf(frame, frame && frame->Values32().size() == 4 && HasWmState(w));
+  }
+  static Rect OuterRect(const Geometry& g, const Extents& e) {
+    const int b = g.border;
+    return Rect{g.inner.left - b - e.left, g.inner.top - b - e.top, g.inner.right + b + e.right,
+                g.inner.bottom + b + e.bottom};
   }
 
   bool SendRootMessage(xcb_window_t w, xcb_atom_t type, const uint32_t (&data)[5]) {
@@ -328,19 +381,64 @@ struct X11Desktop::State {
     return 0;
   }
 
-  std::vector<uint8_t> PointerMapping() {
-    XcbPtr<xcb_get_pointer_mapping_reply_t> r(
-        xcb_get_pointer_mapping_reply(c(), xcb_get_pointer_mapping(c()), nullptr));
+  std::vector<uint8_t> PointerMapping(xcb_get_pointer_mapping_cookie_t cookie) {
+    XcbPtr<xcb_get_pointer_mapping_reply_t> r(xcb_get_pointer_mapping_reply(c(), cookie, nullptr));
     if (!r) return {};
     const uint8_t* map = xcb_get_pointer_mapping_map(r.get());
     return std::vector<uint8_t>(map, map + xcb_get_pointer_mapping_map_length(r.get()));
   }
+  std::vector<uint8_t> PointerMapping() { return PointerMapping(xcb_get_pointer_mapping(c())); }
+  static bool Swapped(const std::vector<uint8_t>& map) { return map.size() >= 3 && map[0] == 3; }
+  // The pointer's state mask names logical buttons; the physical one is
+  // turned into its logical number through the pointer mapping.
+  bool Held(xcb_query_pointer_cookie_t pointer, const std::vector<uint8_t>& map,
+            MouseButton b) {
+    XcbPtr<xcb_query_pointer_reply_t> r(xcb_query_pointer_reply(c(), pointer, nullptr));
+    const uint8_t physical = XButtonOf(b);
+    const int logical = physical <= map.size() ? map[physical - 1] : physical;
+    if (!r || logical < 1 || logical > 5) return false;
+    return (r->mask & (XCB_BUTTON_MASK_1 << (logical - 1))) != 0;
+  }
 
-  Size RootSize() {
-    XcbPtr<xcb_get_geometry_reply_t> g(
-        xcb_get_geometry_reply(c(), xcb_get_geometry(c(), root), nullptr));
+  // The mapping and the pointer's state, asked in one exchange.
+  struct PendingButton {
+    xcb_get_pointer_mapping_cookie_t mapping;
+    xcb_query_pointer_cookie_t pointer;
+  };
+  PendingButton AskUserButton() {
+    return {xcb_get_pointer_mapping(c()), xcb_query_pointer(c(), root)};
+  }
+  // IsUserButtonHeld(secondary) from the answers.
+  bool Answer(const PendingButton& pending, bool secondary) {
+    const std::vector<uint8_t> map = PointerMapping(pending.mapping);
+    const bool askRight = secondary != Swapped(map);
+    return Held(pending.pointer, map, askRight ? MouseButton::kRight : MouseButton::kLeft);
+  }
+
+  xcb_get_geometry_cookie_t AskRootSize() { return xcb_get_geometry(c(), root); }
+  Size Answer(xcb_get_geometry_cookie_t rootGeometry) {
+    XcbPtr<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c(), rootGeometry, nullptr));
     if (g) return {g->width, g->height};
     return {screen->width_in_pixels, screen->height_in_pixels};
+  }
+  Size RootSize() { return Answer(AskRootSize()); }
+
+  // The picture of `area` on a root of `size`, from `guess` when that was
+  // asked for the same on-screen part (its reply is read or dropped).
+  Bitmap CollectFor(x11::ScreenCapture::Pending& guess, const Rect& area, Size size) {
+    const bool same = guess.sent && guess.r == area && guess.screen == size;
+    lastRootSize = size;
+    if (same) return capture->Collect(guess);
+    capture->Drop(guess);
+    return capture->Capture(area, size);
+  }
+
+  // Viewable, or minimised: a minimised window stays "visible", as it does
+  // on the desktop the program was designed for. `iconic` is asked only
+  // when the window is not viewable.
+  template <class Iconic>
+  static bool Visible(const xcb_get_window_attributes_reply_t& a, Iconic&& iconic) {
+    return a.map_state == XCB_MAP_STATE_VIEWABLE || iconic();
   }
 
   void FakeInput(uint8_t type, uint8_t detail, int16_t x = 0, int16_t y = 0) {
@@ -417,6 +515,7 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* display,
   state->minKeycode = setup->min_keycode;
   state->maxKeycode = setup->max_keycode;
   state->atoms.Intern(state->c());
+  state->lastRootSize = {it.data->width_in_pixels, it.data->height_in_pixels};
   const x11::PixelFormat format = RootPixelFormat(setup, it.data);
   if (!format.IsSupported()) {
     return fail("unsupported pixel format of depth " + std::to_string(it.data->root_depth));
@@ -486,25 +585,14 @@ bool X11Desktop::IsVisible(WindowId w) {
   if (!x11::IsRealWindow(w)) return false;
   auto a = s_->Attributes(x11::XidOf(w));
   if (!a) return false;
-  if (a->map_state == XCB_MAP_STATE_VIEWABLE) return true;
-  // A minimised window stays "visible", as a minimised window does on the
-  // desktop the program was designed for.
-  auto st = s_->WmState(x11::XidOf(w));
-  return st && *st == kIconicState;
+  return State::Visible(*a, [&] { return s_->IsIconic(x11::XidOf(w)); });
 }
 
 bool X11Desktop::IsMinimised(WindowId w) {
   if (x11::IsPageChild(w)) return IsWindow(w) && IsMinimised(x11::XidOf(w));
   if (!x11::IsRealWindow(w)) return false;
   const xcb_window_t x = x11::XidOf(w);
-  auto st = s_->WmState(x);
-  if (st && *st == kIconicState) return true;
-  auto p = s_->GetProperty(x, s_->atoms.netWmState, XCB_ATOM_ATOM, 64);
-  if (!p) return false;
-  for (uint32_t atom : p->Values32()) {
-    if (atom == s_->atoms.netWmStateHidden) return true;
-  }
-  return false;
+  return s_->IsIconic(x) || s_->Hidden(s_->Answer(s_->AskNetWmState(x)));
 }
 
 WindowKind X11Desktop::Kind(WindowId w) {
@@ -573,10 +661,7 @@ std::optional<Rect> X11Desktop::WindowRect(WindowId w) {
   const xcb_window_t x = x11::XidOf(w);
   auto g = s_->GetGeometry(x);
   if (!g) return std::nullopt;
-  const auto e = s_->FrameExtents(x);
-  const int b = g->border;
-  return Rect{g->inner.left - b - e.left, g->inner.top - b - e.top, g->inner.right + b + e.right,
-              g->inner.bottom + b + e.bottom};
+  return State::OuterRect(*g, s_->FrameExtents(x));
 }
 
 std::optional<Rect> X11Desktop::ClientRect(WindowId w) {
@@ -716,9 +801,69 @@ int X11Desktop::Dpi() {
 }
 
 Bitmap X11Desktop::CaptureScreen(const Rect& screen) {
-  Bitmap out = s_->capture->Capture(screen, s_->RootSize());
+  // The root's size travels with the picture, which is asked for as if the
+  // size were still the one last seen; after a change it is taken again.
+  const auto rootSize = s_->AskRootSize();
+  x11::ScreenCapture::Pending pending = s_->capture->Request(screen, s_->lastRootSize);
+  Bitmap out = s_->CollectFor(pending, screen, s_->Answer(rootSize));
   s_->Drain();
   return out;
+}
+
+WindowView X11Desktop::ViewWindow(WindowId w, bool picture, bool primaryButton) {
+  // A page child's answers come from its browser's class and tree: asked
+  // one by one, as the single queries do.
+  if (!x11::IsRealWindow(w)) return Desktop::ViewWindow(w, picture, primaryButton);
+  s_->Drain();
+  const xcb_window_t x = x11::XidOf(w);
+  std::optional<State::PendingButton> button;
+  if (primaryButton) button = s_->AskUserButton();
+  // Every question goes out before the first answer is read. The picture is
+  // asked for where this window was last captured, the usual case between
+  // two passes; it is kept only if the window is still exactly there.
+  const auto attributes = xcb_get_window_attributes(s_->c(), x);
+  const auto wmState = s_->AskWmState(x);
+  const auto netWmState = s_->AskNetWmState(x);
+  const auto frame = s_->AskFrameExtents(x);
+  const auto geometry = s_->AskGeometry(x);
+  const auto rootSize = s_->AskRootSize();
+  x11::ScreenCapture::Pending guess;
+  if (picture && s_->lastView.window == x) {
+    guess = s_->capture->Request(s_->lastView.area, s_->lastRootSize);
+  }
+
+  WindowView v;
+  // Every reply is read, even those a held button makes moot, so none is
+  // left queued.
+  if (button) v.primaryHeld = s_->Answer(*button, false);
+  XcbPtr<xcb_get_window_attributes_reply_t> a(
+      xcb_get_window_attributes_reply(s_->c(), attributes, nullptr));
+  const std::optional<Property> state = s_->Answer(wmState);
+  const bool iconic = State::Iconic(state);
+  v.exists = a != nullptr;
+  v.visible = a && State::Visible(*a, [&] { return iconic; });
+  v.minimised = iconic || s_->Hidden(s_->Answer(netWmState));
+  const std::optional<Property> extents = s_->Answer(frame);
+  if (const auto g = s_->Answer(geometry)) {
+    v.outer = State::OuterRect(*g, State::ExtentsOf(extents, State::Managed(state)));
+  }
+  const Size size = s_->Answer(rootSize);
+  if (v.primaryHeld) {
+    s_->capture->Drop(guess);
+    s_->lastRootSize = size;
+    return WindowView{true};
+  }
+  const std::optional<Rect> area =
+      picture && v.Shown() && v.outer ? IncludingEdges(*v.outer) : std::nullopt;
+  if (!area) {
+    s_->capture->Drop(guess);
+    s_->lastRootSize = size;
+    return v;
+  }
+  v.picture = s_->CollectFor(guess, *area, size);
+  s_->lastView = {x, *area};
+  s_->Drain();
+  return v;
 }
 
 Point X11Desktop::CursorPos() {
@@ -748,21 +893,15 @@ void X11Desktop::SendKey(int virtualKey, bool release) {
 }
 
 bool X11Desktop::IsButtonHeld(MouseButton b) {
-  // The pointer's state mask names logical buttons; the physical one is
-  // turned into its logical number through the pointer mapping.
-  const uint8_t physical = XButtonOf(b);
-  const std::vector<uint8_t> map = s_->PointerMapping();
-  const int logical = physical <= map.size() ? map[physical - 1] : physical;
-  if (logical < 1 || logical > 5) return false;
-  XcbPtr<xcb_query_pointer_reply_t> r(
-      xcb_query_pointer_reply(s_->c(), xcb_query_pointer(s_->c(), s_->root), nullptr));
-  if (!r) return false;
-  return (r->mask & (XCB_BUTTON_MASK_1 << (logical - 1))) != 0;
+  const auto mapping = xcb_get_pointer_mapping(s_->c());
+  const auto pointer = xcb_query_pointer(s_->c(), s_->root);
+  return s_->Held(pointer, s_->PointerMapping(mapping), b);
 }
 
-bool X11Desktop::ButtonsSwapped() {
-  const std::vector<uint8_t> map = s_->PointerMapping();
-  return map.size() >= 3 && map[0] == 3;
+bool X11Desktop::ButtonsSwapped() { return State::Swapped(s_->PointerMapping()); }
+
+bool X11Desktop::IsUserButtonHeld(bool secondary) {
+  return s_->Answer(s_->AskUserButton(), secondary);
 }
 
 bool X11Desktop::ConnectionLost() { return xcb_connection_has_error(s_->c()) != 0; }

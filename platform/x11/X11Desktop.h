@@ -69,12 +69,17 @@ class X11Desktop : public Desktop {
   Size ScreenSize() override;
   int Dpi() override;
   Bitmap CaptureScreen(const Rect& screen) override;
+  // One exchange with the server for a real window, its picture included:
+  // the picture is asked for where the window was last captured and taken
+  // again only when the window has moved, resized or the screen changed.
+  WindowView ViewWindow(WindowId w, bool picture, bool primaryButton) override;
   Point CursorPos() override;
   void SendMouseMoveNormalised(int nx, int ny) override;
   void SendMouseButton(MouseButton b, bool release) override;
   void SendKey(int virtualKey, bool release) override;
   bool IsButtonHeld(MouseButton b) override;
   bool ButtonsSwapped() override;
+  bool IsUserButtonHeld(bool secondary) override;
 
   // Placement: the work area from _NET_WORKAREA of the current desktop;
   // moves through _NET_MOVERESIZE_WINDOW with north-west gravity, so the

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "tests/x11/X11TestFixture.h"
 
 namespace vz::test {
@@ -92,6 +94,93 @@ TEST_P(X11CaptureTest, EmptyRectanglesGiveEmptyBitmapsAndLargeOnesWork) {
   EXPECT_TRUE(AllPixels(whole, {0, 0, 1280, 1024}, MakeColour(9, 8, 7)));
   // A smaller capture after a larger one reuses what the larger one set up.
   EXPECT_EQ(desktop_->CaptureScreen({5, 5, 6, 6}).GetPixel(0, 0), MakeColour(9, 8, 7));
+}
+
+TEST_P(X11CaptureTest, WindowViewFollowsTheWindowFromOneViewToTheNext) {
+  const Colour blue = MakeColour(0x20, 0x40, 0x80);
+  const Colour green = MakeColour(0x10, 0xA0, 0x30);
+  const Colour grey = MakeColour(0x70, 0x70, 0x70);
+  auto a = Show("Viewed", {100, 100, 300, 250}, blue);
+  xcb_connection_t* c = server_->Connection();
+  std::unique_ptr<TestWindow> cover;
+
+  // Each step changes the window between two views; the second view must
+  // answer as the single queries do and show the window as it is now, not
+  // where (or as) the previous view found it.
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    Colour colour;  // the window's whole client area
+  };
+  const Step steps[] = {
+      {"first view", [] {}, blue},
+      {"unchanged", [] {}, blue},
+      {"moved",
+       [&] {
+         const uint32_t at[] = {400, 300};
+         xcb_configure_window(c, a->Id(), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+       },
+       blue},
+      {"repainted in place",
+       [&] {
+         const uint32_t pixel = 0x10A030;  // green as the server's 24-bit pixel
+         xcb_change_window_attributes(c, a->Id(), XCB_CW_BACK_PIXEL, &pixel);
+         xcb_clear_area(c, 0, a->Id(), 0, 0, 0, 0);
+       },
+       green},
+      {"resized",
+       [&] {
+         const uint32_t size[] = {120, 90};
+         xcb_configure_window(c, a->Id(), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+       },
+       green},
+  };
+  for (const Step& k : steps) {
+    SCOPED_TRACE(k.name);
+    k.change();
+    server_->Sync();
+    const WindowView v = desktop_->ViewWindow(a->Id(), true, false);
+    EXPECT_TRUE(v.exists);
+    EXPECT_TRUE(v.visible);
+    EXPECT_FALSE(v.minimised);
+    ASSERT_TRUE(v.outer);
+    EXPECT_EQ(v.outer, desktop_->WindowRect(a->Id()));
+    ASSERT_EQ(v.picture.Dimensions(), (Size{v.outer->Width() + 1, v.outer->Height() + 1}));
+    EXPECT_TRUE(AllPixels(v.picture, {0, 0, v.outer->Width(), v.outer->Height()}, k.colour));
+    EXPECT_TRUE(TopBytesZero(v.picture));
+  }
+
+  // Covered in part: the picture is what the screen shows there.
+  const Rect at = *desktop_->WindowRect(a->Id());
+  cover = Show("Cover", {at.left + 60, at.top, at.left + 200, at.top + 50}, grey);
+  WindowView v = desktop_->ViewWindow(a->Id(), true, false);
+  EXPECT_TRUE(AllPixels(v.picture, {0, 0, 60, 50}, green));
+  EXPECT_TRUE(AllPixels(v.picture, {60, 0, at.Width(), 50}, grey));
+
+  // Without a picture asked for, none is taken; a closed window has none.
+  v = desktop_->ViewWindow(a->Id(), false, false);
+  EXPECT_TRUE(v.outer);
+  EXPECT_TRUE(v.picture.IsEmpty());
+
+  // Asked with the primary button: while it is held nothing else is told.
+  desktop_->SendMouseButton(MouseButton::kLeft, false);
+  v = desktop_->ViewWindow(a->Id(), true, true);
+  EXPECT_TRUE(v.primaryHeld);
+  EXPECT_FALSE(v.exists);
+  EXPECT_EQ(v.outer, std::nullopt);
+  EXPECT_TRUE(v.picture.IsEmpty());
+  desktop_->SendMouseButton(MouseButton::kLeft, true);
+  v = desktop_->ViewWindow(a->Id(), true, true);
+  EXPECT_FALSE(v.primaryHeld);
+  EXPECT_TRUE(v.exists);
+  EXPECT_FALSE(v.picture.IsEmpty());
+
+  a->Destroy();
+  v = desktop_->ViewWindow(a->Id(), true, false);
+  EXPECT_FALSE(v.exists);
+  EXPECT_FALSE(v.visible);
+  EXPECT_EQ(v.outer, std::nullopt);
+  EXPECT_TRUE(v.picture.IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Transport, X11CaptureTest, ::testing::Bool(),

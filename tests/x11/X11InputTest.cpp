@@ -155,6 +155,39 @@ TEST_F(X11InputTest, SwappedPointerMappingIsReportedAndHeldButtonsArePhysical) {
   EXPECT_FALSE(desktop_->ButtonsSwapped());
 }
 
+TEST_F(X11InputTest, UserButtonIsThePhysicalButtonTheSwapSettingNames) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> mapping;
+    MouseButton pressed;  // physical
+    bool primaryHeld;
+    bool secondaryHeld;
+  };
+  const Case cases[] = {
+      {"plain, left held", {1, 2, 3}, MouseButton::kLeft, true, false},
+      {"plain, right held", {1, 2, 3}, MouseButton::kRight, false, true},
+      {"swapped, left held", {3, 2, 1}, MouseButton::kLeft, false, true},
+      {"swapped, right held", {3, 2, 1}, MouseButton::kRight, true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SetPointerMapping(k.mapping);
+    EXPECT_FALSE(desktop_->IsUserButtonHeld(false));
+    EXPECT_FALSE(desktop_->IsUserButtonHeld(true));
+    desktop_->SendMouseButton(k.pressed, false);
+    EXPECT_EQ(desktop_->IsUserButtonHeld(false), k.primaryHeld);
+    EXPECT_EQ(desktop_->IsUserButtonHeld(true), k.secondaryHeld);
+    // The one question answers as the two it stands for.
+    for (bool secondary : {false, true}) {
+      const bool askRight = secondary != desktop_->ButtonsSwapped();
+      EXPECT_EQ(desktop_->IsUserButtonHeld(secondary),
+                desktop_->IsButtonHeld(askRight ? MouseButton::kRight : MouseButton::kLeft));
+    }
+    desktop_->SendMouseButton(k.pressed, true);
+  }
+  SetPointerMapping({1, 2, 3});
+}
+
 TEST_F(X11InputTest, TickCountAdvancesWithSleeps) {
   const uint32_t before = desktop_->TickCount();
   desktop_->SleepMs(30);

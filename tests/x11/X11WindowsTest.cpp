@@ -109,6 +109,33 @@ TEST_F(ManagedWindowsTest, MinimisedWindowIsReportedAndRestoredByActivation) {
   EXPECT_TRUE(WaitUntil([&] { return !desktop_->IsMinimised(b->Id()); }));
 }
 
+TEST_F(ManagedWindowsTest, WindowViewAnswersAsTheSingleQueriesForFramedAndMinimisedWindows) {
+  auto framed = Show("Alpha", {100, 100, 500, 400});
+  auto minimised = Show("Beta", {600, 100, 1000, 400});
+  minimised->Iconify();
+  ASSERT_TRUE(WaitUntil([&] { return desktop_->IsMinimised(minimised->Id()); }));
+
+  // The manager may still be animating the minimised frame: its rectangle
+  // is compared once it has come to rest.
+  auto settled = [&](WindowId w) {
+    return WaitUntil([&] { return desktop_->ViewWindow(w, false, false).outer == desktop_->WindowRect(w); });
+  };
+  for (WindowId w : {framed->Id(), minimised->Id()}) {
+    SCOPED_TRACE(w);
+    const WindowView v = desktop_->ViewWindow(w, true, false);
+    EXPECT_EQ(v.exists, desktop_->IsWindow(w));
+    EXPECT_EQ(v.visible, desktop_->IsVisible(w));
+    EXPECT_EQ(v.minimised, desktop_->IsMinimised(w));
+    EXPECT_TRUE(v.outer);
+    EXPECT_TRUE(settled(w));
+  }
+  const WindowView shown = desktop_->ViewWindow(framed->Id(), true, false);
+  EXPECT_EQ(shown.outer, FrameOf(*server_, framed->Id())) << "the frame counts in";
+  ASSERT_TRUE(shown.outer);
+  EXPECT_EQ(shown.picture.Dimensions(), (Size{shown.outer->Width() + 1, shown.outer->Height() + 1}));
+  EXPECT_TRUE(desktop_->ViewWindow(minimised->Id(), true, false).picture.IsEmpty()) << "not shown: no picture";
+}
+
 TEST_F(ManagedWindowsTest, ResizeKeepsTheFrameTopLeftAndSetsTheOuterSize) {
   auto a = Show("Alpha", {100, 120, 500, 420});
   ASSERT_TRUE(desktop_->ResizeWindow(a->Id(), 650, 480));
