@@ -61,6 +61,14 @@ class CSkinDialog : public QDialog {
   QWidget* Client() const { return client_; }
   QSize ClientSize() const;
   void SetClientSize(QSize size);
+  // Draws the whole window `scale` times larger than the skin: the client
+  // becomes the skin's size times `scale`, the skin, the panes' text and
+  // the big buttons' pictures are drawn that much larger. Pane rectangles
+  // stay in the skin's own (unscaled) coordinates.
+  void SetScale(double scale);
+  double Scale() const { return scale_; }
+  // A rectangle of the skin's coordinates in client pixels.
+  QRect ToClient(const QRect& skinRect) const;
   // Resizes the whole window (menu bar included), keeping its position.
   void ResizeDialog(QSize size);
   const Bitmap& Skin() const { return skin_; }
@@ -93,6 +101,7 @@ class CSkinDialog : public QDialog {
   std::array<QRect, kPaneCount> panes_;
   QFont statusFont_;
   bool fontMade_ = false;
+  double scale_ = 1.0;
   Bitmap skin_;
 };
 
