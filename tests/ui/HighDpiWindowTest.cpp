@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/DpiScaling.h"
 #include "image/PictureFile.h"
 #include "image/ResourceBitmap.h"
 #include "platform/Desktop.h"
@@ -154,6 +155,17 @@ TEST(HighDpiWindowTest, WindowAtHighDpiIsThe96DpiWindowOnlyLarger) {
         << "saved " << shot.saved << " and " << plain.saved;
     EXPECT_LT(worstShare, 0.4) << "rows from " << worstBand << "; saved " << shot.saved << " and " << plain.saved;
   }
+}
+
+// The DPI sum's steps choose the size: 96 x 96 is drawn as it is, the
+// first step starts just above it.
+TEST(HighDpiWindowTest, DpiSumStepsChooseTheScale) {
+  const struct {
+    int sum;
+    double scale;
+  } cases[] = {{0, 1.0},    {192, 1.0},  {193, 1.0},  {194, 1.25}, {240, 1.25}, {241, 1.25},
+               {242, 1.5},  {288, 1.5},  {289, 1.5},  {290, 2.0},  {384, 2.0},  {576, 2.0}};
+  for (const auto& c : cases) EXPECT_EQ(DpiScaleFactor(c.sum), c.scale) << c.sum;
 }
 
 }  // namespace
