@@ -150,7 +150,10 @@ void CBaseTemplateDlg::InitDialog() {
   if (options_.dpiSum) {
     dpiSum = *options_.dpiSum;
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    dpiSum = static_cast<int>(screen->logicalDotsPerInchX() + screen->logicalDotsPerInchY());
+    // A scale Qt applies itself (QT_SCALE_FACTOR, or its own high-DPI
+    // scaling when the user turns it on) is not applied a second time.
+    dpiSum = static_cast<int>(
+        std::lround((screen->logicalDotsPerInchX() + screen->logicalDotsPerInchY()) / screen->devicePixelRatio()));
   }
   ApplyDpiScaling(dpiSum);
 
@@ -221,6 +224,13 @@ void CBaseTemplateDlg::LayOutControls() {
 
 void CBaseTemplateDlg::ApplyDpiScaling(int dpiSum) {
   const double s = DpiScaleFactor(dpiSum);
+  // The desktop's font as it is at 96 DPI, whatever DPI turned its points
+  // into pixels, so that text grows exactly as the skin.
+  QFont font = Client()->font();
+  const int base = font.pointSizeF() > 0 ? static_cast<int>(std::lround(font.pointSizeF() * 96 / 72))
+                                         : font.pixelSize();
+  font.setPixelSize(ScaledLength(base, s));
+  Client()->setFont(font);
   if (s == 1.0) return;
   SetScale(s);
   // The layout above is the 96-DPI one; every control keeps its place on
@@ -234,13 +244,6 @@ void CBaseTemplateDlg::ApplyDpiScaling(int dpiSum) {
     if (w == alpha_ || w == length_ || w == random_) static_cast<QPushButton*>(w)->setFixedHeight(r.height());
     w->setGeometry(r);
   }
-  // The desktop's font as it is at 96 DPI, whatever DPI turned its points
-  // into pixels, so that text grows exactly as the skin.
-  QFont font = Client()->font();
-  const int base = font.pointSizeF() > 0 ? static_cast<int>(std::lround(font.pointSizeF() * 96 / 72))
-                                         : font.pixelSize();
-  font.setPixelSize(ScaledLength(base, s));
-  Client()->setFont(font);
   list_->SetColumnWidth(ScaledLength(contextList::kColumnWidth, s));
   display_->SetScale(s);
 }
