@@ -20,8 +20,9 @@ namespace vz {
 // client area, five status panes drawn as text on it, and the four large
 // picture buttons (AutoPlay, Play Hint, Show Hint, Collapse).
 //
-// The window is a menu bar (optional) above the client widget; every
-// position and pane rectangle is in client coordinates. The dialog has a
+// The window is a menu bar (optional) above the client widget; positions
+// are in client coordinates, pane rectangles in the skin's (the same unless
+// SetScale enlarged the window). The dialog has a
 // fixed size that only SetClientSize/ResizeDialog change. Without the skin
 // picture the client is a plain colour of a default size.
 //
