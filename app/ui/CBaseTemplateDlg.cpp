@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <ctime>
 #include <vector>
 
@@ -175,7 +176,10 @@ void CBaseTemplateDlg::InitDialog() {
   if (options_.dpiSum) {
     dpiSum = *options_.dpiSum;
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    dpiSum = static_cast<int>(screen->logicalDotsPerInchX() + screen->logicalDotsPerInchY());
+    // A scale Qt applies itself (QT_SCALE_FACTOR, or its own high-DPI
+    // scaling when the user turns it on) is not applied a second time.
+    dpiSum = static_cast<int>(
+        std::lround((screen->logicalDotsPerInchX() + screen->logicalDotsPerInchY()) / screen->devicePixelRatio()));
   }
   ApplyDpiScaling(dpiSum);
   PlaceAtStart();
@@ -246,11 +250,29 @@ void CBaseTemplateDlg::LayOutControls() {
 }
 
 void CBaseTemplateDlg::ApplyDpiScaling(int dpiSum) {
-  const QSize base = Skin().IsEmpty() ? kDefaultClientSize : QSize(Skin().Width(), Skin().Height());
-  const std::optional<Size> scaled = DpiScaledDialogSize({base.width(), base.height()}, dpiSum);
-  if (!scaled) return;
-  display_->setGeometry(8, 11, 220, 180);
-  ResizeDialog(QSize(scaled->width, scaled->height));
+  const double s = DpiScaleFactor(dpiSum);
+  // The desktop's font as it is at 96 DPI, whatever DPI turned its points
+  // into pixels, so that text grows exactly as the skin.
+  QFont font = Client()->font();
+  const int base = font.pointSizeF() > 0 ? static_cast<int>(std::lround(font.pointSizeF() * 96 / 72))
+                                         : font.pixelSize();
+  font.setPixelSize(ScaledLength(base, s));
+  Client()->setFont(font);
+  if (s == 1.0) return;
+  SetScale(s);
+  // The layout above is the 96-DPI one; every control keeps its place on
+  // the skin, only larger, and so does every text inside the skin.
+  for (QWidget* w : {static_cast<QWidget*>(AutoPlayButton()), static_cast<QWidget*>(ShowHintButton()),
+                     static_cast<QWidget*>(PlayHintButton()), static_cast<QWidget*>(CollapseButton()),
+                     static_cast<QWidget*>(list_), static_cast<QWidget*>(display_),
+                     static_cast<QWidget*>(alpha_), static_cast<QWidget*>(length_),
+                     static_cast<QWidget*>(random_)}) {
+    const QRect r = ToClient(w->geometry());
+    if (w == alpha_ || w == length_ || w == random_) static_cast<QPushButton*>(w)->setFixedHeight(r.height());
+    w->setGeometry(r);
+  }
+  list_->SetColumnWidth(ScaledLength(contextList::kColumnWidth, s));
+  display_->SetScale(s);
 }
 
 void CBaseTemplateDlg::ApplyWindowOrder(bool bringToFront) {
@@ -438,7 +460,8 @@ void CBaseTemplateDlg::OnRandom() {
 // ---- Collapse / Expand ------------------------------------------------------------
 
 void CBaseTemplateDlg::OnCollapse() {
-  const int d = expanded_ ? -kCollapseDistance : kCollapseDistance;
+  const int distance = ScaledLength(kCollapseDistance, Scale());
+  const int d = expanded_ ? -distance : distance;
   for (QWidget* w : {static_cast<QWidget*>(alpha_), static_cast<QWidget*>(length_),
                      static_cast<QWidget*>(random_), static_cast<QWidget*>(display_)}) {
     w->setVisible(!expanded_);

@@ -34,10 +34,17 @@ const Bitmap& CBitmapBtn::CurrentBitmap() const {
   return bitmaps_[static_cast<size_t>(CurrentLook())];
 }
 
+void CBitmapBtn::SetScale(double scale) {
+  scale_ = scale;
+  update();
+}
+
 void CBitmapBtn::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const Bitmap& picture = CurrentBitmap();
   if (!picture.IsEmpty()) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale_ != static_cast<int>(scale_));
+    painter.scale(scale_, scale_);
     painter.drawImage(0, 0, ToQImage(picture));
     return;
   }

@@ -34,6 +34,9 @@ class CBitmapBtn : public QAbstractButton {
 
   QSize sizeHint() const override { return {101, 31}; }
 
+  // Draws the pictures (and the plain look) `scale` times larger.
+  void SetScale(double scale);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
@@ -47,6 +50,7 @@ class CBitmapBtn : public QAbstractButton {
   std::array<Bitmap, 4> bitmaps_;
   std::array<int, 4> ids_{0, 0, 0, 0};
   bool hovering_ = false;
+  double scale_ = 1.0;
 };
 
 }  // namespace vz

@@ -1,6 +1,7 @@
 #include "app/ui/CSkinDialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -9,6 +10,7 @@
 #include <QResizeEvent>
 
 #include "app/ui/BitmapImage.h"
+#include "app/ui/DpiScaling.h"
 #include "image/ResourceBitmap.h"
 
 namespace vz {
@@ -55,7 +57,7 @@ void CSkinDialog::InitSkin() {
 bool CSkinDialog::SetStatusText(int pane, const QString& text, bool redraw) {
   if (pane < 0 || pane >= kPaneCount) return false;
   texts_[pane] = text;
-  if (redraw) client_->update(panes_[pane]);
+  if (redraw) client_->update(ToClient(panes_[pane]));
   return true;
 }
 
@@ -119,9 +121,25 @@ void CSkinDialog::resizeEvent(QResizeEvent* event) {
   LayOutPanes();
 }
 
+void CSkinDialog::SetScale(double scale) {
+  scale_ = scale;
+  for (CBitmapBtn* b : {autoPlay_, playHint_, showHint_, collapse_}) b->SetScale(scale);
+  const QSize base = skin_.IsEmpty() ? kDefaultClientSize : QSize(skin_.Width(), skin_.Height());
+  SetClientSize(QSize(ScaledLength(base.width(), scale), ScaledLength(base.height(), scale)));
+}
+
+QRect CSkinDialog::ToClient(const QRect& r) const {
+  if (scale_ == 1.0) return r;
+  const int left = ScaledLength(r.left(), scale_);
+  const int top = ScaledLength(r.top(), scale_);
+  return QRect(left, top, ScaledLength(r.left() + r.width(), scale_) - left,
+               ScaledLength(r.top() + r.height(), scale_) - top);
+}
+
 void CSkinDialog::LayOutPanes() {
-  const int w = client_->width();
-  const int h = client_->height();
+  // The panes hang from the skin's bottom right, in skin coordinates.
+  const int w = static_cast<int>(std::lround(client_->width() / scale_));
+  const int h = static_cast<int>(std::lround(client_->height() / scale_));
   if (h <= 0) return;
   panes_[0] = Ltrb(9, h - 20, w - 75, h - 3);
   panes_[1] = Ltrb(w - 59, h - 19, w, h - 4);
@@ -142,11 +160,17 @@ void CSkinDialog::PaintClient() {
   QPainter painter(client_);
   const QRect all = client_->rect();
   painter.fillRect(all, kFallbackSkin);
+  // Everything below is drawn in the skin's coordinates.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, scale_ != std::floor(scale_));
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.scale(scale_, scale_);
+  const QRect base(0, 0, static_cast<int>(std::ceil(all.width() / scale_)),
+                   static_cast<int>(std::ceil(all.height() / scale_)));
   if (!skin_.IsEmpty()) {
     const QImage skin = ToQImage(skin_);
     // Collapsed, the window shows the skin's lower part.
     const int sourceTop = expanded_ ? 0 : kCollapseDistance;
-    painter.drawImage(QPoint(0, 0), skin, QRect(0, sourceTop, all.width(), all.height()));
+    painter.drawImage(QPoint(0, 0), skin, QRect(0, sourceTop, base.width(), base.height()));
   }
   if (!fontMade_) {
     statusFont_ = StatusFont();

@@ -20,8 +20,9 @@ namespace vz {
 // client area, five status panes drawn as text on it, and the four large
 // picture buttons (AutoPlay, Play Hint, Show Hint, Collapse).
 //
-// The window is a menu bar (optional) above the client widget; every
-// position and pane rectangle is in client coordinates. The dialog has a
+// The window is a menu bar (optional) above the client widget; positions
+// are in client coordinates, pane rectangles in the skin's (the same unless
+// SetScale enlarged the window). The dialog has a
 // fixed size that only SetClientSize/ResizeDialog change. Without the skin
 // picture the client is a plain colour of a default size.
 //
@@ -61,6 +62,14 @@ class CSkinDialog : public QDialog {
   QWidget* Client() const { return client_; }
   QSize ClientSize() const;
   void SetClientSize(QSize size);
+  // Draws the whole window `scale` times larger than the skin: the client
+  // becomes the skin's size times `scale`, the skin, the panes' text and
+  // the big buttons' pictures are drawn that much larger. Pane rectangles
+  // stay in the skin's own (unscaled) coordinates.
+  void SetScale(double scale);
+  double Scale() const { return scale_; }
+  // A rectangle of the skin's coordinates in client pixels.
+  QRect ToClient(const QRect& skinRect) const;
   // Resizes the whole window (menu bar included), keeping its position.
   void ResizeDialog(QSize size);
   const Bitmap& Skin() const { return skin_; }
@@ -93,6 +102,7 @@ class CSkinDialog : public QDialog {
   std::array<QRect, kPaneCount> panes_;
   QFont statusFont_;
   bool fontMade_ = false;
+  double scale_ = 1.0;
   Bitmap skin_;
 };
 

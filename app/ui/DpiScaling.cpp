@@ -1,11 +1,16 @@
 #include "app/ui/DpiScaling.h"
 
+#include <cmath>
+
 namespace vz {
 
-std::optional<Size> DpiScaledDialogSize(Size skin, int dpiSum) {
-  if (dpiSum < 194) return std::nullopt;
-  const double f = dpiSum >= 290 ? 1.39 : dpiSum >= 242 ? 1.21 : 1.18;
-  return Size{static_cast<int32_t>(skin.width * 1.03), static_cast<int32_t>(skin.height * f)};
+double DpiScaleFactor(int dpiSum) {
+  if (dpiSum < 194) return 1.0;
+  if (dpiSum < 242) return 1.25;
+  if (dpiSum < 290) return 1.5;
+  return 2.0;
 }
+
+int ScaledLength(int length, double scale) { return static_cast<int>(std::lround(length * scale)); }
 
 }  // namespace vz

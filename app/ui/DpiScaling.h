@@ -1,15 +1,15 @@
 #pragma once
 
-#include <optional>
-
-#include "platform/Geometry.h"
-
 namespace vz {
 
-// The main window's size on a high-DPI screen, from the sum of the screen's
-// horizontal and vertical pixels per inch: nothing below 194 (96 x 96 is
-// 192), otherwise the skin's width x 1.03 and its height x 1.18, x 1.21 from
-// 242, x 1.39 from 290, each truncated. Pure.
-std::optional<Size> DpiScaledDialogSize(Size skin, int dpiSum);
+// How much larger the main window is drawn on a high-DPI screen, from the
+// sum of the screen's horizontal and vertical pixels per inch: 1 below 194
+// (96 x 96 is 192), 1.25 from 194, 1.5 from 242, 2 from 290. Every part of
+// the skinned window (skin, buttons, display, list, panes, fonts) grows by
+// the same factor, so the window looks as at 96 DPI, only larger. Pure.
+double DpiScaleFactor(int dpiSum);
+
+// A length of the 96-DPI layout at `scale`, rounded to whole pixels.
+int ScaledLength(int length, double scale);
 
 }  // namespace vz

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 #include "app/ui/BitmapImage.h"
 #include "image/Drawing.h"
 #include "image/ResourceBitmap.h"
@@ -74,8 +76,13 @@ void ZindyDisplay::ShowActions(const ActionList& actions) {
   update();
 }
 
+void ZindyDisplay::SetScale(double scale) {
+  scale_ = scale;
+  update();
+}
+
 Bitmap ZindyDisplay::Compose() {
-  Bitmap frame(width(), height());
+  Bitmap frame(static_cast<int>(std::ceil(width() / scale_)), static_cast<int>(std::ceil(height() / scale_)));
   if (frame.IsEmpty()) return frame;
   frame.Fill(kFallbackBackground);
   if (!skin_.IsEmpty()) {
@@ -135,7 +142,10 @@ Bitmap ZindyDisplay::Compose() {
 void ZindyDisplay::paintEvent(QPaintEvent*) {
   const Bitmap frame = Compose();
   QPainter painter(this);
-  if (!frame.IsEmpty()) painter.drawImage(0, 0, ToQImage(frame));
+  if (frame.IsEmpty()) return;
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, scale_ != std::floor(scale_));
+  painter.scale(scale_, scale_);
+  painter.drawImage(0, 0, ToQImage(frame));
 }
 
 }  // namespace vz

@@ -48,7 +48,11 @@ class ZindyDisplay : public QWidget {
   // that did not move blinks on alternate paints.
   void ShowActions(const ActionList& actions);
 
-  // One paint's picture, of the control's size, with the same effect on the
+  // Draws the picture `scale` times larger; it is composed at the
+  // control's size divided by `scale`.
+  void SetScale(double scale);
+
+  // One paint's picture, of the control's unscaled size, with the same effect on the
   // marker state as a paint.
   Bitmap Compose();
 
@@ -75,6 +79,7 @@ class ZindyDisplay : public QWidget {
   std::array<Point, kMarkerCount> previousMarkers_{};
   bool markerRepeat_ = false;
   int paintCounter_ = 0;
+  double scale_ = 1.0;
 };
 
 }  // namespace vz

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/ui/CBaseTemplateDlg.h"
-#include "app/ui/DpiScaling.h"
 #include "app/ui/ZindyDisplay.h"
 #include "app/ui/contextList.h"
 #include "image/PictureFile.h"
@@ -402,33 +401,6 @@ TEST_F(MainWindowTest, DefinitionOpensTheSelectedWordsSearchPage) {
   // The practice game installed next to the program.
   EXPECT_TRUE(opened.back().path().endsWith("/games/wordvexle_h5/index.html"))
       << opened.back().toString().toStdString();
-}
-
-TEST(DpiScalingTest, HighDpiSizesTheWindowFromTheSkin) {
-  const Size skin{227, 320};
-  const struct {
-    int sum;
-    std::optional<Size> size;
-  } cases[] = {
-      {192, std::nullopt},
-      {193, std::nullopt},
-      {194, Size{233, 377}},  // 227 x 1.03, 320 x 1.18
-      {240, Size{233, 377}},
-      {242, Size{233, 387}},  // x 1.21
-      {288, Size{233, 387}},
-      {290, Size{233, 444}},  // x 1.39
-      {384, Size{233, 444}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(DpiScaledDialogSize(skin, c.sum), c.size) << c.sum;
-}
-
-TEST_F(MainWindowTest, At120DpiTheWindowAndDisplayAreScaled) {
-  auto plain = Open("", 192);
-  auto scaled = Open("", 240);
-  const QSize skin = plain->ClientSize();
-  EXPECT_EQ(scaled->size(), QSize(int(skin.width() * 1.03), int(skin.height() * 1.18)));
-  EXPECT_EQ(scaled->Display()->geometry(), QRect(8, 11, 220, 180));
-  EXPECT_NE(plain->Display()->geometry(), QRect(8, 11, 220, 180));
 }
 
 }  // namespace
