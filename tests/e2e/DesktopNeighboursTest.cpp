@@ -148,7 +148,16 @@ TEST_F(DesktopNeighboursTest, GameCoveredMidRoundIsBroughtBackToTheFrontAndPlaye
   spec.eventMask = XCB_EVENT_MASK_BUTTON_PRESS;
   TestWindow cover(*server_, spec);
   ASSERT_TRUE(cover.Shown());
-  ASSERT_EQ(TopWindowAt(CentreOf(game)), cover.Id()) << "the cover did not go over the game";
+  // A click under way as the cover maps may bring the game up again first;
+  // the user then raises the cover once more, as one would.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (TopWindowAt(CentreOf(game)) == cover.Id()) return true;
+        Run({"xdotool", "windowraise", std::to_string(cover.Id())});
+        return false;
+      },
+      ScaledWait(5000)))
+      << "the cover did not go over the game: " << TopWindowAt(CentreOf(game));
   const int acceptedWhenCovered = CountEvents("\"accepted\":true");
 
   // A click already under way when the cover came may land on it; none after.
