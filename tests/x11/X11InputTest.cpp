@@ -46,10 +46,18 @@ class X11InputTest : public X11DesktopTest {
     std::vector<uint8_t> map(old, old + xcb_get_pointer_mapping_map_length(current.get()));
     ASSERT_GE(map.size(), first.size());
     std::copy(first.begin(), first.end(), map.begin());
-    XcbPtr<xcb_set_pointer_mapping_reply_t> r(xcb_set_pointer_mapping_reply(
-        c, xcb_set_pointer_mapping(c, static_cast<uint8_t>(map.size()), map.data()), nullptr));
-    ASSERT_TRUE(r);
-    ASSERT_EQ(r->status, XCB_MAPPING_STATUS_SUCCESS);
+    // The server answers Busy while a button is down. A release sent just
+    // before on the desktop's own connection may not have been handled yet,
+    // since the server serves its clients in no fixed order; ask again.
+    uint8_t status = XCB_MAPPING_STATUS_BUSY;
+    for (int attempt = 0; attempt < 200 && status == XCB_MAPPING_STATUS_BUSY; ++attempt) {
+      if (attempt > 0) desktop_->SleepMs(10);
+      XcbPtr<xcb_set_pointer_mapping_reply_t> r(xcb_set_pointer_mapping_reply(
+          c, xcb_set_pointer_mapping(c, static_cast<uint8_t>(map.size()), map.data()), nullptr));
+      ASSERT_TRUE(r);
+      status = r->status;
+    }
+    ASSERT_EQ(status, XCB_MAPPING_STATUS_SUCCESS);
   }
 };
 
