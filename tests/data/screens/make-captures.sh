@@ -14,21 +14,13 @@ zindy=${1:-$repo/build/bin/zindy}
 [ -x "$zindy" ] || { echo "make-captures: no zindy program at $zindy" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tulo-captures.XXXXXX")
-pids=()
+. "$repo/scripts/private-display.sh"
 cleanup() {
-  for p in "${pids[@]}"; do kill -- -"$p" 2>/dev/null || true; done
+  stop_private_display
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# A display number of the server's own choosing.
-setsid Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-setsid openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+start_private_display 1280x1024 || exit 1
 
 # capture NAME [--size W,H] GAME-OPTIONS... [-- CLICKS...]: opens the game,
 # clicks the page points X,Y given after "--", and saves NAME.png.
