@@ -51,20 +51,23 @@ tsan-tests: deps
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target engine_tests app_tests
 	ctest --test-dir $(TSAN_BUILD) -j $(JOBS) -L '^(engine|app)$$' --output-on-failure
 
-# Each libFuzzer target for a bounded time over its kept corpus.
+# Each libFuzzer target for a bounded time over its kept corpus, one per core
+# at a time. Only the fuzz programs are built: the tools and the program are
+# built and tested by the stages before.
+FUZZ_TARGETS := $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
 fuzz-tests: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DVZ_FUZZ=ON -DVZ_SANITIZE=address,undefined \
 	  -DVZ_BUILD_TESTS=OFF -DVZ_BUILD_BENCH=OFF -DVZ_BUILD_GUI=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	JOBS=$(JOBS) scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 fuzz:
 	$(MAKE) fuzz-tests FUZZ_SECONDS=300
 
 # clang-tidy (.clang-tidy) and cppcheck over our own sources; any finding fails.
 static-checks: deps
-	scripts/static-checks $(STATIC_BUILD)
+	JOBS=$(JOBS) scripts/static-checks $(STATIC_BUILD)
 
 # The stages of `make test`, in order; the first that fails ends the run.
 # Each reports how long it took.
