@@ -21,6 +21,7 @@
 #include <ctime>
 #include <vector>
 
+#include "ProgramVersion.h"
 #include "app/WindowPlacement.h"
 #include "app/ui/AboutDialog.h"
 #include "app/ui/BitmapImage.h"
@@ -76,7 +77,7 @@ CBaseTemplateDlg::CBaseTemplateDlg(DialogOptions options, QWidget* parent)
       display_(new ZindyDisplay(options_.settings, Client())),
       openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
   setObjectName(QStringLiteral("CBaseTemplateDlg"));
-  setWindowTitle(QStringLiteral("Vexle Zindy 8.9 - Tulo version"));
+  setWindowTitle(QStringLiteral("Vexle Zindy %1 - Tulo version").arg(QLatin1String(kProgramVersion)));
   cycle_ = std::make_unique<BotCycle>(*this, game_, *engine_, store_, settings_, options_.run);
   // The screen reads goldwordsonly and AlwaysPlayAgain from the cycle's settings.
   game_.Attach(std::make_unique<GameScreen>(&cycle_->Flags(), GlyphTable::BuiltIn(), &settings_));
