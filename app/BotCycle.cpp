@@ -5,6 +5,7 @@
 
 #include "app/StatusText.h"
 #include "app/WindowPlacement.h"
+#include "facts/BugReportWindow.h"
 #include "input/Input.h"
 #include "platform/Desktop.h"
 #include "platform/WindowHelpers.h"
@@ -24,7 +25,6 @@ constexpr int kTickFactor = 250;
 // The first tick after a finder wait comes a little later than a normal one.
 constexpr int kAfterFinderFactor = 301;
 constexpr int kCursorLiftPixels = 25;
-constexpr int kNeverStop = 6;
 
 bool ShowsResults(const ScreenState& state) {
   return state.size() > kPlayAgainPosition && state[kPlayAgainPosition] == 'X';
@@ -75,7 +75,7 @@ bool BotCycle::OnTimer(int id) {
 bool BotCycle::BugReportWindowOpen() {
   Desktop& desktop = ActiveDesktop();
   for (WindowId w : desktop.TopLevelWindows()) {
-    if (desktop.ClassName(w) == "libBRDlg" && desktop.Title(w) == "Send Bug Report") return true;
+    if (desktop.ClassName(w) == kBugReportWindowClass && desktop.Title(w) == kBugReportTitle) return true;
   }
   return false;
 }
@@ -298,7 +298,7 @@ void BotCycle::ToggleAutoPlay() {
     host_.KillTimer(kTimerPlayTimeLimit);
     host_.KillTimer(kTimerElapsedClock);
   }
-  if (settings_.PlayTime < kNeverStop) settings_.AlwaysPlayAgain = true;
+  if (settings_.PlayTime < Settings::kNeverStop) settings_.AlwaysPlayAgain = true;
 
   if (on) {
     if (!game_.IsGameForeground()) game_.BringGameToFront();
@@ -337,9 +337,9 @@ void BotCycle::ShowHint() {
 void BotCycle::ArmPlayTimeLimit() {
   static constexpr uint32_t kLimitMs[] = {3600000, 7200000, 14400000, 28800000, 57600000, 86400000};
   const int playTime = settings_.PlayTime;
-  if (playTime >= 0 && playTime < kNeverStop) {
+  if (playTime >= 0 && playTime < Settings::kNeverStop) {
     host_.SetTimer(kTimerPlayTimeLimit, kLimitMs[playTime]);
-  } else if (playTime == kNeverStop) {
+  } else if (playTime == Settings::kNeverStop) {
     host_.KillTimer(kTimerPlayTimeLimit);
   }
 }

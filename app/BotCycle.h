@@ -12,7 +12,7 @@
 #include "app/RunOptions.h"
 #include "engine/DictionaryStore.h"
 #include "engine/Engine.h"
-#include "engine/ScreenState.h"
+#include "facts/ScreenState.h"
 #include "platform/Settings.h"
 #include "screen/PlayFlags.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ScreenState.h"
+#include "facts/ScreenState.h"
 #include "screen/ClickCover.h"
 
 namespace vz {

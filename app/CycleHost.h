@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/ScreenState.h"
+#include "facts/ScreenState.h"
 #include "platform/Desktop.h"
 #include "platform/Geometry.h"
 

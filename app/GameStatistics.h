@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/ScreenState.h"
+#include "facts/ScreenState.h"
 
 namespace vz {
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "facts/GameColours.h"
 #include "image/Toolkit.h"
 #include "platform/Bitmap.h"
 #include "platform/FakeDesktop.h"
@@ -22,7 +23,6 @@ constexpr int kTileW = 52;
 constexpr int kTileH = 48;
 constexpr int kLetter = 20;  // the record drawn on the tile
 constexpr Colour kPaper = MakeColour(255, 255, 255);
-constexpr Colour kInk = MakeColour(71, 46, 14);
 
 // Letter-like records of the game's sizes: 11 to 46 wide with margins,
 // 33 to 38 rows, each row one to three strokes 3 to 6 pixels thick.
@@ -77,7 +77,7 @@ void DrawShape(Bitmap& picture, const std::vector<std::vector<int32_t>>& shape, 
     int x = left;
     for (size_t i = 0; i < shape[r].size(); ++i) {
       if (i % 2 == 1) {
-        for (int k = 0; k < shape[r][i]; ++k) picture.SetPixel(x + k, top + static_cast<int>(r), kInk);
+        for (int k = 0; k < shape[r][i]; ++k) picture.SetPixel(x + k, top + static_cast<int>(r), kTileInk);
       }
       x += shape[r][i];
     }
@@ -125,7 +125,7 @@ void BM_ReadTile(benchmark::State& state) {
   std::string text;
   for (auto _ : state) {
     reader.Setup(window, kLetterFont);
-    text = reader.ReadText(Rect{0, 0, kTileW - 1, kTileH - 1}, kInk, kPaper, false, 10, 1, true, false);
+    text = reader.ReadText(Rect{0, 0, kTileW - 1, kTileH - 1}, kTileInk, kPaper, false, 10, 1, true, false);
     benchmark::DoNotOptimize(text);
   }
   WindowSnapshot() = Bitmap();

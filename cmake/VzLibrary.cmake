@@ -1,8 +1,28 @@
+# vz_check_sources_listed(FILES...) stops the configure step when a .cpp file
+# of the current folder is not among FILES: a file added to the folder but
+# not to its list would otherwise drop out of the build unnoticed.
+function(vz_check_sources_listed)
+  set(listed "")
+  foreach(source ${ARGN})
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND listed ${path})
+  endforeach()
+  file(GLOB present ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(path ${present})
+    if(NOT path IN_LIST listed)
+      file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${path})
+      file(RELATIVE_PATH list_file ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_FILE})
+      message(FATAL_ERROR "${name} is not listed in the sources of ${list_file}")
+    endif()
+  endforeach()
+endfunction()
+
 # vz_library(NAME SOURCES... [DEPS targets...]) declares the library of one
 # folder of the layout. Sources are listed explicitly by the folder's owner.
 function(vz_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   if(ARG_SOURCES)
+    vz_check_sources_listed(${ARG_SOURCES})
     add_library(vz_${name} STATIC ${ARG_SOURCES})
     target_include_directories(vz_${name} PUBLIC ${PROJECT_SOURCE_DIR})
     if(ARG_DEPS)

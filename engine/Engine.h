@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "engine/DictionaryStore.h"
-#include "engine/ScreenState.h"
 #include "engine/WordList.h"
 #include "engine/WordOrder.h"
+#include "facts/ScreenState.h"
 #include "platform/Settings.h"
 
 namespace vz {

@@ -10,9 +10,8 @@ void InMemoryWordList::Clear() {
 
 int InMemoryWordList::Insert(int index, std::string_view text) {
   std::lock_guard<std::mutex> lock(mutex_);
-  const int count = static_cast<int>(items_.size());
-  if (index == -1) index = count;
-  if (index < 0 || index > count) return -1;
+  index = InsertionIndex(index, static_cast<int>(items_.size()));
+  if (index < 0) return -1;
   items_.insert(items_.begin() + index, std::string(text));
   if (selected_ >= index) ++selected_;
   return index;

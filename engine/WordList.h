@@ -41,4 +41,11 @@ class WordList {
   virtual bool Select(int index) = 0;
 };
 
+// Where Insert(index, ...) puts the new item of a list holding `count`
+// items, or -1 when `index` is out of range.
+constexpr int InsertionIndex(int index, int count) {
+  if (index == -1) return count;
+  return index < 0 || index > count ? -1 : index;
+}
+
 }  // namespace vz

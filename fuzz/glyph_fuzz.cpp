@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "facts/GameColours.h"
 #include "image/DebugLog.h"
 #include "platform/Bitmap.h"
 #include "recog/GlyphShape.h"
@@ -27,10 +28,9 @@ using vz::Colour;
 using vz::GlyphShape;
 using vz::GlyphTable;
 
-constexpr Colour kInk = vz::MakeColour(71, 46, 14);
 constexpr Colour kPaper = vz::MakeColour(255, 255, 255);
-constexpr Colour kPalette[] = {kPaper, kInk, vz::MakeColour(75, 40, 20), vz::MakeColour(250, 255, 250),
-                               vz::MakeColour(0, 0, 0), kPaper, kPaper, kInk};
+constexpr Colour kPalette[] = {kPaper, vz::kTileInk, vz::MakeColour(75, 40, 20), vz::MakeColour(250, 255, 250),
+                               vz::MakeColour(0, 0, 0), kPaper, kPaper, vz::kTileInk};
 
 void Check(bool ok) {
   if (!ok) std::abort();
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reader.SetLearningOutput("/nonexistent-vz-glyph-fuzz", &log);
   const bool learn = flags & 1;
   const std::string text =
-      reader.ReadPicture(picture, kInk, kPaper, learn, tolerance, step, flags & 2, flags & 4);
+      reader.ReadPicture(picture, vz::kTileInk, kPaper, learn, tolerance, step, flags & 2, flags & 4);
   Check(static_cast<int>(text.size()) <= width / 2);
   for (const char c : text) Check(c == '.' || characters.find(c) != std::string::npos);
   for (const vz::UnknownGlyph& g : reader.NewUnknownGlyphs()) Check(!g.saved && g.runText.front() == ',');
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(best == '.' || characters.find(best) != std::string::npos);
   CheckLearningText(picture);
 
-  const auto start = vz::TextRecog::FindGlyphStart(picture, flags >> 3, kInk);
+  const auto start = vz::TextRecog::FindGlyphStart(picture, flags >> 3, vz::kTileInk);
   if (start) Check(*start >= 0 && *start + 1 < width);
   return 0;
 }

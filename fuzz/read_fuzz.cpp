@@ -1,3 +1,4 @@
+#include "facts/GameColours.h"
 // What `zindy read` does with a picture, over arbitrary input: locate the
 // game, read the screen state and, on the results screen, the score and
 // tokens. Nothing may crash, hang or read outside a picture, and every
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "facts/GameColours.h"
 #include "image/Capture.h"
 #include "image/PictureFile.h"
 #include "platform/Bitmap.h"
@@ -56,7 +58,7 @@ constexpr Base kBases[] = {
 
 // Colours of the game's ink and paper first, so patches easily form glyphs.
 constexpr vz::Colour kPalette[] = {
-    vz::MakeColour(255, 255, 255), vz::MakeColour(71, 46, 14), vz::MakeColour(0, 0, 0),
+    vz::MakeColour(255, 255, 255), vz::kTileInk, vz::MakeColour(0, 0, 0),
     vz::MakeColour(250, 250, 250), vz::MakeColour(80, 50, 20), vz::MakeColour(10, 10, 10),
     vz::MakeColour(255, 215, 0),   vz::MakeColour(128, 128, 128),
 };

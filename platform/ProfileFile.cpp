@@ -1,15 +1,12 @@
 #include "platform/ProfileFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 
 #include "platform/AtomicFileWriter.h"
+#include "platform/WholeFile.h"
 
 namespace vz {
 namespace {
@@ -157,36 +154,20 @@ std::string_view LineBreakOf(std::string_view text) {
 
 enum class ReadResult { kOk, kMissing, kFailed };
 
-ReadResult ReadWholeFile(const std::filesystem::path& file, std::string& out) {
-  out.clear();
-  if (file.empty()) return ReadResult::kMissing;
-  // O_NONBLOCK so a named pipe in the file's place cannot hang a read.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::kMissing : ReadResult::kFailed;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return ReadResult::kFailed;
+ReadResult ReadProfileText(const std::filesystem::path& file, std::string& out) {
+  if (file.empty()) {
+    out.clear();
+    return ReadResult::kMissing;
   }
-  char chunk[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return ReadResult::kFailed;
-    }
-    out.append(chunk, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return ReadResult::kOk;
+  const int error = ReadWholeFile(file, out);
+  if (error == 0) return ReadResult::kOk;
+  return error == ENOENT || error == ENOTDIR ? ReadResult::kMissing : ReadResult::kFailed;
 }
 
 std::optional<std::string> ReadValue(const std::filesystem::path& file, std::string_view section,
                                      std::string_view key) {
   std::string text;
-  if (ReadWholeFile(file, text) != ReadResult::kOk) return std::nullopt;
+  if (ReadProfileText(file, text) != ReadResult::kOk) return std::nullopt;
   return ProfileFile(std::move(text)).Get(section, key);
 }
 
@@ -270,7 +251,7 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                         std::string_view value) {
   std::string text;
-  if (file.empty() || ReadWholeFile(file, text) == ReadResult::kFailed) return false;
+  if (file.empty() || ReadProfileText(file, text) == ReadResult::kFailed) return false;
   ProfileFile doc(std::move(text));
   if (!doc.Set(section, key, value)) return false;
   return WriteFileAtomically(file, doc.Text());

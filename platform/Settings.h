@@ -9,12 +9,15 @@ namespace vz {
 // Read on the UI thread; a worker that needs settings copies what it needs
 // before it starts.
 struct Settings {
+  // The PlayTime index of "Never Stop": AutoPlay runs until it is stopped.
+  static constexpr int kNeverStop = 6;
+
   int PlaySpeed = 2;             // [SPEED] PlaySpeed: 1..10
   bool AlwaysHint = true;        // [GENERAL] AlwaysHint:
   bool MinimizeToTray = false;   // [GENERAL] MinimizeToTray:
   bool AlwaysOnTop = true;       // [GENERAL] AlwaysOnTop:
   bool AlwaysPlayAgain = true;   // [AUTO-PLAY] AlwaysPlayAgain:
-  int PlayTime = 6;              // [AUTO-PLAY] PlayTime: index 0..6, 6 = "Never Stop"
+  int PlayTime = kNeverStop;     // [AUTO-PLAY] PlayTime: index 0..6, 6 = "Never Stop"
   bool RandList = false;         // [AUTO-PLAY] RandList:
   bool AlphaList = true;         // [AUTO-PLAY] AlphaList:
   bool LenList = false;          // [AUTO-PLAY] LenList:

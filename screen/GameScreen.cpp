@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "facts/Anchors.h"
+#include "facts/GameColours.h"
 #include "image/Capture.h"
 #include "image/ImageSearch.h"
 #include "image/Toolkit.h"
@@ -41,42 +43,12 @@ bool IsScreenButton(int position) {
   }
 }
 
-// One anchor picture of the locator: where it is tried and what it means.
-struct Anchor {
-  int image;
-  // Bit s set: tried at sweep step s (1..7).
-  unsigned steps;
-  int fuzzyPercent;  // 0: exact search
-  int tolerance;
-  Point originOffset;
-  int mode;  // -1: leaves the mode as it is
-};
-
-constexpr unsigned Steps(std::initializer_list<int> list) {
-  unsigned bits = 0;
-  for (int s : list) bits |= 1u << s;
-  return bits;
-}
-constexpr unsigned kEveryStep = Steps({1, 2, 3, 4, 5, 6, 7});
-
-// In the order they are tried; the first found decides.
-constexpr Anchor kAnchors[] = {
-    {218, Steps({2, 7}), 10, 35, {0, 0}, ModeCloseCross},
-    {219, Steps({2, 7}), 10, 35, {0, 0}, ModeCloseCross},
-    {217, Steps({3, 7}), 10, 45, {673, 17}, ModeBoard},
-    {212, Steps({2, 4, 6, 7}), 5, 25, {0, 0}, ModeWoodCorner},
-    {157, kEveryStep, 0, 35, {0, 0}, ModeBoard},
-    {170, kEveryStep, 0, 25, {-248, -202}, -1},
-    {202, Steps({2, 7}), 5, 25, {0, 0}, ModeResults},
-};
-
 Rect Around(Point c, int left, int top, int right, int bottom) {
   return Rect{c.x + left, c.y + top, c.x + right, c.y + bottom};
 }
 
 constexpr Colour kWhite = MakeColour(255, 255, 255);
 constexpr Colour kBlack = MakeColour(0, 0, 0);
-constexpr Colour kTileInk = MakeColour(71, 46, 14);
 constexpr int kGoldMarkerImage = 209;
 
 }  // namespace
@@ -268,10 +240,9 @@ GameScreen::PageAction GameScreen::ResetZoomOrResizePage() {
 }
 
 bool GameScreen::FindIn(const Rect& area, int resourceId, int tolerance, int fuzzyPercent, Point& found) {
-  SetMatchTolerance(tolerance);
+  ScopedMatchTolerance scoped(tolerance);
   const bool ok = fuzzyPercent > 0 ? FindImageInRegionFuzzy(gameWindow, resourceId, found, area, fuzzyPercent)
                                    : FindImageInRegion(gameWindow, resourceId, found, area);
-  SetMatchTolerance(kRestingMatchTolerance);
   return ok;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/BrowserClass.h"
 #include "platform/FakeDesktop.h"
 #include "platform/Settings.h"
 
@@ -100,7 +101,7 @@ PictureReading ReadGamePicture(Bitmap picture, const GlyphTable& table, const Pi
   if (options.pageSize) {
     // Only its rectangle matters: what shows is the window's picture.
     FakeWindow page;
-    page.className = "Chrome_RenderWidgetHostHWND";
+    page.className = std::string(kChromePageClass);
     page.rect = Rect{4, 100, 4 + options.pageSize->width, 100 + options.pageSize->height};
     page.visible = false;
     desktop.AddChild(id, std::move(page));

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/ScreenState.h"
+#include "facts/ScreenState.h"
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"
 #include "recog/GlyphTable.h"

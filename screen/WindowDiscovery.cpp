@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "facts/BugReportWindow.h"
 #include "platform/WindowHelpers.h"
 
 namespace vz {
@@ -24,7 +25,7 @@ constexpr std::array<std::string_view, 40> kSkippedClassFragments = {
     "SideBar",               "tooltips_class",
     "WorkerW",               "Internet Explorer_Hidden",
     "ComboLBox",             "ThumbnailStackClass",
-    "#32770",                "libBRDlg",
+    "#32770",                kBugReportWindowClass,
     "TCallMonitorForm",      "HwndWrapper",
     "WindowsForms",          "ACMON",
     "YahooZindyMain",        "ROCKETDOCK",

@@ -20,11 +20,8 @@
 
 #include <xcb/xcb.h>
 
+#include "ProgramVersion.h"
 #include "support/ProjectLinks.h"
-
-#ifndef VZ_VERSION
-#define VZ_VERSION "unknown"
-#endif
 
 namespace vz {
 namespace {
@@ -133,7 +130,7 @@ bool BugReportDialog::SetX11WindowClass(QWidget* window, const char* name) {
 QString BugReportDialog::ReportText() const {
   QString text;
   text += QStringLiteral("Vexle Zindy bug report\n");
-  text += QStringLiteral("Version: %1\n").arg(QString::fromLatin1(VZ_VERSION));
+  text += QStringLiteral("Version: %1\n").arg(QString::fromLatin1(kProgramVersion));
   text += QStringLiteral("Asked from: %1\n").arg(source_);
   text += screenInfo_.isEmpty() ? QStringLiteral("Screen: game not located\n") : screenInfo_ + u'\n';
   text += QStringLiteral("Platform: %1, %2 %3, %4 display, Qt %5\n")

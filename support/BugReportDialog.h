@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "facts/BugReportWindow.h"
+
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -32,8 +34,8 @@ class BugReportDialog : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr const char* kWindowClass = "libBRDlg";
-  static constexpr const char* kTitle = "Send Bug Report";
+  static constexpr const char* kWindowClass = kBugReportWindowClass;
+  static constexpr const char* kTitle = kBugReportTitle;
 
   // Asks where to save; nullopt when cancelled. `suggested` is a file name.
   using SavePicker = std::function<std::optional<QString>(QWidget* parent, const QString& suggested)>;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ProgramVersion.h"
 #include "support/ProjectLinks.h"
 
 namespace vz {
@@ -32,7 +33,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
   nameFont.setBold(true);
   nameFont.setPointSizeF(nameFont.pointSizeF() * 1.3);
   name->setFont(nameFont);
-  auto* version = new QLabel(QStringLiteral("Version 8.9 - Tulo version"));
+  auto* version = new QLabel(QStringLiteral("Version %1 - Tulo version").arg(QLatin1String(kProgramVersion)));
   website_ = LinkLine(QStringLiteral("Website: www.vexle.com"));
   support_ = LinkLine(QStringLiteral("Support: www.vexle.com/support"));
   auto* legal = new QLabel(QStringLiteral(

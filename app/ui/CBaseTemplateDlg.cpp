@@ -21,6 +21,7 @@
 #include <ctime>
 #include <vector>
 
+#include "ProgramVersion.h"
 #include "app/WindowPlacement.h"
 #include "app/ui/AboutDialog.h"
 #include "app/ui/BitmapImage.h"
@@ -76,7 +77,7 @@ CBaseTemplateDlg::CBaseTemplateDlg(DialogOptions options, QWidget* parent)
       display_(new ZindyDisplay(options_.settings, Client())),
       openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
   setObjectName(QStringLiteral("CBaseTemplateDlg"));
-  setWindowTitle(QStringLiteral("Vexle Zindy 8.9 - Tulo version"));
+  setWindowTitle(QStringLiteral("Vexle Zindy %1 - Tulo version").arg(QLatin1String(kProgramVersion)));
   cycle_ = std::make_unique<BotCycle>(*this, game_, *engine_, store_, settings_, options_.run);
   // The screen reads goldwordsonly and AlwaysPlayAgain from the cycle's settings.
   game_.Attach(std::make_unique<GameScreen>(&cycle_->Flags(), GlyphTable::BuiltIn(), &settings_));
@@ -130,6 +131,15 @@ CBaseTemplateDlg::~CBaseTemplateDlg() {
 
 void CBaseTemplateDlg::StopFinderCalls() { list_->StopWorkerCalls(); }
 
+void CBaseTemplateDlg::ReloadSettings() {
+  if (options_.settingsFile.empty()) {
+    LoadSettings();
+    if (options_.settings != &ProgramSettings()) settings_ = ProgramSettings();
+  } else {
+    LoadSettingsFrom(options_.settingsFile.string(), settings_);
+  }
+}
+
 void CBaseTemplateDlg::InitDialog() {
   InitSkin();
   appIcon_ = IconFromResource(kAppIconId);
@@ -138,12 +148,7 @@ void CBaseTemplateDlg::InitDialog() {
   list_->SetColumnWidth(contextList::kColumnWidth);
   CRandSeed(static_cast<uint32_t>(std::time(nullptr)));
 
-  if (options_.settingsFile.empty()) {
-    LoadSettings();
-    if (options_.settings != &ProgramSettings()) settings_ = ProgramSettings();
-  } else {
-    LoadSettingsFrom(options_.settingsFile.string(), settings_);
-  }
+  ReloadSettings();
   ApplyWindowOrder(true);
 
   if (options_.playStartupSound && settings_.PlaySoundOnStart2 && !settings_.SoundFile.empty()) {
@@ -420,42 +425,29 @@ void CBaseTemplateDlg::SetOrderCaptions(bool alpha, bool length, bool random) {
 
 // While a finder run fills the list the engine keeps the latest choice and
 // applies it once the run has ended.
-void CBaseTemplateDlg::OnAlpha() {
-  settings_.RandList = false;
-  settings_.A_Ascend = !settings_.A_Ascend;
-  settings_.AlphaList = true;
-  settings_.LenList = false;
-  WriteFlag("RandList:", false);
-  WriteFlag("AlphaList:", true);
-  WriteFlag("LenList:", false);
-  WriteFlag("A_Ascend:", settings_.A_Ascend);
-  SetOrderCaptions(true, false, false);
+void CBaseTemplateDlg::ChooseListOrder(ListOrder order) {
+  const bool alpha = order == ListOrder::kAlpha;
+  const bool length = order == ListOrder::kLength;
+  const bool random = order == ListOrder::kRandom;
+  // Every press of Alpha or Length turns that order's direction round.
+  bool* ascend = alpha ? &settings_.A_Ascend : length ? &settings_.L_Ascend : nullptr;
+  settings_.RandList = random;
+  if (ascend) *ascend = !*ascend;
+  settings_.AlphaList = alpha;
+  settings_.LenList = length;
+  WriteFlag("RandList:", random);
+  WriteFlag("AlphaList:", alpha);
+  WriteFlag("LenList:", length);
+  if (ascend) WriteFlag(alpha ? "A_Ascend:" : "L_Ascend:", *ascend);
+  SetOrderCaptions(alpha, length, random);
   engine_->ApplyListOrder();
 }
 
-void CBaseTemplateDlg::OnLength() {
-  settings_.RandList = false;
-  settings_.L_Ascend = !settings_.L_Ascend;
-  settings_.AlphaList = false;
-  settings_.LenList = true;
-  WriteFlag("RandList:", false);
-  WriteFlag("AlphaList:", false);
-  WriteFlag("LenList:", true);
-  WriteFlag("L_Ascend:", settings_.L_Ascend);
-  SetOrderCaptions(false, true, false);
-  engine_->ApplyListOrder();
-}
+void CBaseTemplateDlg::OnAlpha() { ChooseListOrder(ListOrder::kAlpha); }
 
-void CBaseTemplateDlg::OnRandom() {
-  settings_.RandList = true;
-  settings_.AlphaList = false;
-  settings_.LenList = false;
-  WriteFlag("RandList:", true);
-  WriteFlag("AlphaList:", false);
-  WriteFlag("LenList:", false);
-  SetOrderCaptions(false, false, true);
-  engine_->ApplyListOrder();
-}
+void CBaseTemplateDlg::OnLength() { ChooseListOrder(ListOrder::kLength); }
+
+void CBaseTemplateDlg::OnRandom() { ChooseListOrder(ListOrder::kRandom); }
 
 // ---- Collapse / Expand ------------------------------------------------------------
 
@@ -566,12 +558,7 @@ void CBaseTemplateDlg::OnOptions() {
   // A finder loading the dictionary reads the Dictionary: setting; let it
   // finish (serving the list calls it may wait for) before reloading.
   while (!engine_->WaitForFinder(std::chrono::milliseconds(10))) list_->RunWorkerCalls();
-  if (options_.settingsFile.empty()) {
-    LoadSettings();
-    if (options_.settings != &ProgramSettings()) settings_ = ProgramSettings();
-  } else {
-    LoadSettingsFrom(options_.settingsFile.string(), settings_);
-  }
+  ReloadSettings();
   ApplyWindowOrder(false);
 }
 

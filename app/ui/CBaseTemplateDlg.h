@@ -147,11 +147,16 @@ class CBaseTemplateDlg : public CSkinDialog, public CycleHost {
   void BuildMenus();
   void LayOutControls();
   void ApplyDpiScaling(int dpiSum);
+  enum class ListOrder { kAlpha, kLength, kRandom };
+  // Makes `order` the word list's, in memory and in the settings file.
+  void ChooseListOrder(ListOrder order);
   void SetOrderCaptions(bool alpha, bool length, bool random);
   // Writes one order key; a failure shows kNotSaved, the file and the
   // reason in the status line.
   void WriteFlag(const char* key, bool value);
   void StopFinderCalls();
+  // Reads the settings file again into the settings the window works with.
+  void ReloadSettings();
   // Where the window opens: where the user last had it, else beside the
   // game, else at the right edge of the work area.
   void PlaceAtStart();

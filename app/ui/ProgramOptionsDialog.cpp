@@ -17,7 +17,6 @@
 namespace vz {
 namespace {
 
-constexpr int kNeverStop = 6;
 constexpr int kDefaultSpeed = 2;
 
 QCheckBox* AddCheck(QLayout* layout, const char* caption) {
@@ -192,7 +191,7 @@ void CProgramOptions::ApplyPlayAgainEnabling() {
   const bool now = alwaysPlayAgain_->isChecked();
   playAgainBefore_ = now;
   playTime_->setEnabled(now);
-  if (before && !now) playTime_->setCurrentIndex(kNeverStop);
+  if (before && !now) playTime_->setCurrentIndex(Settings::kNeverStop);
 }
 
 void CProgramOptions::OnDefault() {
@@ -200,7 +199,7 @@ void CProgramOptions::OnDefault() {
   minimizeToTray_->setChecked(false);
   alwaysOnTop_->setChecked(true);
   alwaysPlayAgain_->setChecked(true);
-  playTime_->setCurrentIndex(kNeverStop);
+  playTime_->setCurrentIndex(Settings::kNeverStop);
   playSound_->setChecked(false);
   soundFile_->setText(QStringLiteral("Karvo.wav"));
   newGameVsRelist_->setChecked(false);

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "engine/ScreenState.h"
+#include "facts/ScreenState.h"
 #include "image/CTransBmp.h"
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"

@@ -90,9 +90,8 @@ bool contextList::Select(int index) {
 }
 
 int contextList::DoInsert(int index, std::string_view text) {
-  const int n = count();
-  if (index == -1) index = n;
-  if (index < 0 || index > n) return -1;
+  index = InsertionIndex(index, count());
+  if (index < 0) return -1;
   const QString word = QString::fromStdString(std::string(text));
   insertItem(index, word);
   FitColumnsTo(word);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramVersion.h"
 #include "app/RunOptions.h"
 #include "app/ui/CBaseTemplateApp.h"
 #include "platform/FakeDesktop.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (a == "--version") {
-      std::printf("vexle-zindy %s\n", VZ_VERSION);
+      std::printf("vexle-zindy %s\n", vz::kProgramVersion);
       return 0;
     }
   }

@@ -10,6 +10,7 @@
 
 #include "bench/peers/Captures.h"
 #include "bench/peers/Comparisons.h"
+#include "facts/GameColours.h"
 #include "recog/GlyphTable.h"
 #include "recog/TextRecog.h"
 
@@ -17,7 +18,6 @@ namespace vz::peers {
 namespace {
 
 // What the screen reader passes for a tile.
-constexpr Colour kTileInk = MakeColour(71, 46, 14);
 constexpr Colour kWhite = MakeColour(255, 255, 255);
 
 // A tile file is named "<letter>-<position>.png": the reading rectangle of

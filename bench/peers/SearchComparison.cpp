@@ -14,6 +14,7 @@
 
 #include "bench/peers/Captures.h"
 #include "bench/peers/Comparisons.h"
+#include "facts/Anchors.h"
 #include "image/Capture.h"
 #include "image/ImageSearch.h"
 #include "image/ResourceBitmap.h"
@@ -22,15 +23,13 @@
 namespace vz::peers {
 namespace {
 
-// The anchors as the locator searches them: tolerance and, for the fuzzy
-// ones, the share of pixels that may differ.
+// An anchor as the locator searches it: tolerance and, for the fuzzy ones,
+// the share of pixels that may differ.
 struct AnchorSpec {
   int image;
   int tolerance;
   int fuzzyPercent;  // 0: exact search
 };
-constexpr AnchorSpec kAnchors[] = {{218, 35, 10}, {219, 35, 10}, {217, 45, 10}, {212, 25, 5},
-                                   {157, 35, 0},  {170, 25, 0},  {202, 25, 5}};
 
 struct Case {
   std::string label;
@@ -218,7 +217,8 @@ void CompareSearch(const Inputs& in, Report& report) {
   const std::vector<Capture> captures =
       LoadCaptures({in.sourceDir / "tests/data/screens", in.sourceDir / "bench/data/screens"});
   for (const Capture& cap : captures) {
-    for (const AnchorSpec& spec : kAnchors) {
+    for (const Anchor& anchor : kAnchors) {
+      const AnchorSpec spec{anchor.image, anchor.tolerance, anchor.fuzzyPercent};
       const Bitmap needle = LoadResourceBitmap(spec.image);
       if (needle.IsEmpty()) continue;
       if (const auto at = TrueTopLeft(cap.picture, needle, spec)) {

@@ -1,9 +1,11 @@
+#include "facts/GameColours.h"
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "facts/GameColours.h"
 #include "image/Capture.h"
 #include "image/ImageSearch.h"
 #include "image/ResourceBitmap.h"
@@ -82,7 +84,7 @@ std::string ReadTiles(TextRecog& recog, WindowId window, Point o) {
   std::string letters;
   for (int i = 0; i < 6; ++i) {
     const int cx = o.x - 569 + 106 * i;
-    std::string text = recog.ReadText({cx - 54, o.y - 98, cx - 2, o.y - 50}, MakeColour(71, 46, 14), kWhite, false,
+    std::string text = recog.ReadText({cx - 54, o.y - 98, cx - 2, o.y - 50}, kTileInk, kWhite, false,
                                       10, 1, true, false);
     std::erase(text, '.');
     letters.push_back(text.empty() ? '.' : text[0]);

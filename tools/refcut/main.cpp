@@ -1,3 +1,4 @@
+#include "facts/GameColours.h"
 // refcut: makes the assistant's reference pictures and glyph records from
 // the practice game shown in Chromium on $DISPLAY. scripts/make-references
 // starts the display, the browser and this tool for every screen.
@@ -20,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "facts/GameColours.h"
 #include "image/Capture.h"
 #include "image/DebugLog.h"
 #include "image/PictureFile.h"
@@ -174,7 +176,7 @@ int Learn(const std::string& what, const std::filesystem::path& log, int count, 
       if (!board || board->size() != 6) return Fail("board without six letters: " + *fields);
       for (int i = 0; i < 6; ++i) {
         const int cx = o.x - 569 + 106 * i;
-        if (!learner.Read(shown->window, {cx - 54, o.y - 98, cx - 2, o.y - 50}, MakeColour(71, 46, 14),
+        if (!learner.Read(shown->window, {cx - 54, o.y - 98, cx - 2, o.y - 50}, kTileInk,
                           MakeColour(255, 255, 255), 10, std::string(1, (*board)[i]), &error)) {
           return Fail("tile " + std::to_string(i) + " of board " + *board + ": " + error);
         }

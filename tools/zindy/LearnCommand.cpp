@@ -1,3 +1,4 @@
+#include "facts/GameColours.h"
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -6,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "facts/GameColours.h"
 #include "image/Capture.h"
 #include "image/DebugLog.h"
 #include "image/PictureFile.h"
@@ -31,7 +33,7 @@ struct FontDefaults {
   int tolerance;
 };
 constexpr FontDefaults kFontDefaults[] = {
-    {kLetterFont, "letters, the default", MakeColour(71, 46, 14), MakeColour(255, 255, 255), 10},
+    {kLetterFont, "letters, the default", kTileInk, MakeColour(255, 255, 255), 10},
     {kDigitFont, "digits", MakeColour(255, 255, 255), MakeColour(0, 0, 0), 25},
 };
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/ScreenState.h"
+#include "facts/ScreenState.h"
 #include "screen/GameScreen.h"
 #include "screen/PictureReading.h"
 

@@ -8,7 +8,7 @@
 #include "engine/DictionaryStore.h"
 #include "engine/Engine.h"
 #include "engine/InMemoryWordList.h"
-#include "engine/ScreenState.h"
+#include "facts/ScreenState.h"
 #include "platform/Settings.h"
 #include "tools/zindy/Commands.h"
 #include "tools/zindy/Options.h"

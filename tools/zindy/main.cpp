@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ProgramVersion.h"
 #include "tools/zindy/Commands.h"
 #include "tools/zindy/Options.h"
 
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (name == "--version") {
-    std::printf("zindy %s\n", VZ_VERSION);
+    std::printf("zindy %s\n", vz::kProgramVersion);
     return 0;
   }
   if (name == "help") {
