@@ -13,7 +13,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
-#include "platform/x11/NormalisedMapping.h"
+#include "platform/NormalisedMapping.h"
 #include "platform/x11/PageChild.h"
 #include "platform/x11/PixelFormat.h"
 #include "platform/x11/ScreenCapture.h"
@@ -875,8 +875,8 @@ Point X11Desktop::CursorPos() {
 
 void X11Desktop::SendMouseMoveNormalised(int nx, int ny) {
   const Size size = s_->RootSize();
-  const int x = x11::NormalisedToPixel(nx, size.width);
-  const int y = x11::NormalisedToPixel(ny, size.height);
+  const int x = NormalisedToPixel(nx, size.width);
+  const int y = NormalisedToPixel(ny, size.height);
   s_->FakeInput(XCB_MOTION_NOTIFY, 0, static_cast<int16_t>(x), static_cast<int16_t>(y));
 }
 
