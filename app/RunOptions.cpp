@@ -17,14 +17,9 @@ bool ParseCount(std::string_view text, int max, int& out) {
   return true;
 }
 
-bool Fail(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
-  return false;
-}
-
 }  // namespace
 
-std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string* error) {
+StatusOr<RunOptions> ParseRunOptions(const std::vector<std::string>& args) {
   RunOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view word = args[i];
@@ -41,21 +36,19 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
       continue;
     }
     if (word != "games" && word != "minutes") {
-      Fail(error, "unknown option: " + args[i]);
-      return std::nullopt;
+      return Status::Error("unknown option: " + args[i]);
     }
     if (!inlineValue) {
       if (i + 1 >= args.size()) {
-        Fail(error, std::string(word) + " needs a number");
-        return std::nullopt;
+        return Status::Error(std::string(word) + " needs a number");
       }
       value = args[++i];
     }
     const bool games = word == "games";
     int& target = games ? options.games : options.minutes;
     if (!ParseCount(value, games ? 1000000 : kMaxMinutes, target)) {
-      Fail(error, std::string(word) + ": not a count from 1" + (games ? "" : " to 35791") + ": " + std::string(value));
-      return std::nullopt;
+      return Status::Error(std::string(word) + ": not a count from 1" + (games ? "" : " to 35791") + ": " +
+                           std::string(value));
     }
   }
   return options;

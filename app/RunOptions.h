@@ -1,8 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/Status.h"
 
 namespace vz {
 
@@ -18,8 +19,8 @@ struct RunOptions {
 
 // Parses "autoplay", "games N" and "minutes M" (each also with a leading
 // "--", and "--games=N"). N and M are whole numbers from 1; minutes at most
-// 35791 (the longest a timer can wait). Unknown words or bad numbers give
-// std::nullopt and, if `error` is given, a one-line reason.
-std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string* error = nullptr);
+// 35791 (the longest a timer can wait). Unknown words or bad numbers fail
+// with a one-line reason.
+StatusOr<RunOptions> ParseRunOptions(const std::vector<std::string>& args);
 
 }  // namespace vz

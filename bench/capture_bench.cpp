@@ -79,9 +79,12 @@ void Capture(benchmark::State& state, bool sharedMemory) {
   std::string error;
   vz::X11DesktopOptions options;
   options.sharedMemoryCapture = sharedMemory;
-  auto desktop = Server().Display().empty()
-                     ? nullptr
-                     : vz::X11Desktop::Open(Server().Display().c_str(), options, &error);
+  std::unique_ptr<vz::X11Desktop> desktop;
+  if (!Server().Display().empty()) {
+    auto opened = vz::X11Desktop::Open(Server().Display().c_str(), options);
+    error = opened.Message();
+    desktop = std::move(opened).Value();
+  }
   if (!desktop || desktop->UsesSharedMemory() != sharedMemory) {
     state.SkipWithError(("no private X server: " + error).c_str());
     return;

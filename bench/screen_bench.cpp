@@ -30,7 +30,7 @@ struct BoardDesktop {
     PictureResult p =
         ReadPictureFile(std::filesystem::path(VZ_SOURCE_DIR) / "tests/data/screens/board-1000x800.png");
     if (!p.Ok()) return;
-    picture = std::move(p.bitmap);
+    picture = std::move(p.Value());
     FakeWindow w;
     w.title = "Word Vexle - Chromium";
     w.className = "zindy-bench";

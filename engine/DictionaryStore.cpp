@@ -121,7 +121,10 @@ bool DictionaryStore::SaveDictionary(std::string_view extraWord) {
     out.Write(extraWord);
     out.Write("\r\n");
   }
-  return out.Commit();
+  const Status saved = out.Commit();
+  // The editor words the reason from errno, as after any failed system call.
+  if (!saved.Ok()) errno = saved.Errno();
+  return saved.Ok();
 }
 
 bool DictionaryStore::RemoveWord(std::string_view word) {

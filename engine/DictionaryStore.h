@@ -45,7 +45,8 @@ class DictionaryStore {
   bool LoadDictionary();
   // Rewrites the file as one word per line (CR LF), then `extraWord` if not
   // empty. The file is replaced only when everything was written; false (old
-  // file intact) otherwise, or when no dictionary is loaded.
+  // file intact) otherwise, or when no dictionary is loaded. After a failed
+  // write errno holds the failing call's value (0 when no call failed).
   bool SaveDictionary(std::string_view extraWord);
   // Zeroes every stored word of 3 to 6 letters equal to `word` (case
   // sensitive, in the store's encoding) in memory; true if any was removed.

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <ctime>
 
-#include "engine/CRand.h"
+#include "platform/CRand.h"
 
 namespace vz {
 
@@ -25,7 +25,7 @@ std::atomic<OrderClock> orderClock{nullptr};
 void SeedFromClock() {
   const OrderClock clock = orderClock.load();
   const int64_t seconds = clock != nullptr ? clock() : static_cast<int64_t>(std::time(nullptr));
-  CRand::Seed(static_cast<uint32_t>(seconds));
+  CRandSeed(static_cast<uint32_t>(seconds));
 }
 
 }  // namespace
@@ -50,14 +50,14 @@ int LengthPosition(const std::vector<std::string>& items, std::string_view lw, b
 int RandomPosition(int count) {
   if (count <= 0) return -1;
   SeedFromClock();
-  return CRand::Next() % count;
+  return CRandNext() % count;
 }
 
 void ShuffleItems(std::vector<std::string>& items) {
   SeedFromClock();
   const int n = static_cast<int>(items.size());
   for (int i = 0; i < n; ++i) {
-    const int r = CRand::Next() % n;
+    const int r = CRandNext() % n;
     std::string text = std::move(items[i]);
     items.erase(items.begin() + i);
     items.insert(items.begin() + r, std::move(text));

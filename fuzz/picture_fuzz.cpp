@@ -9,12 +9,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);
-  vz::DecodeBmp(bytes);
-  vz::DecodePng(bytes);
+  // Each decoder on its own, whatever the signature says: only a crash counts.
+  (void)vz::DecodeBmp(bytes);
+  (void)vz::DecodePng(bytes);
   vz::PictureResult picture = vz::DecodePicture(bytes);
-  if (picture.Ok() && picture.bitmap.Width() * int64_t{picture.bitmap.Height()} <= 4096) {
-    if (!(vz::DecodeBmp(vz::EncodeBmp(picture.bitmap)).bitmap == picture.bitmap)) std::abort();
-    if (!(vz::DecodePng(vz::EncodePng(picture.bitmap)).bitmap == picture.bitmap)) std::abort();
+  if (picture.Ok() && picture.Value().Width() * int64_t{picture.Value().Height()} <= 4096) {
+    if (!(vz::DecodeBmp(vz::EncodeBmp(picture.Value())).Value() == picture.Value())) std::abort();
+    if (!(vz::DecodePng(vz::EncodePng(picture.Value())).Value() == picture.Value())) std::abort();
   }
   return 0;
 }

@@ -159,8 +159,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   for (const Base& base : kBases) {
     const vz::PictureResult p = vz::ReadPictureFile(std::string(VZ_SOURCE_DIR) + "/tests/data/screens/" + base.file);
     vz::Bitmap cut;
-    if (!p.Ok() || !vz::CutFromBitmap(p.bitmap, base.cut, cut)) {
-      std::fprintf(stderr, "read_fuzz: cannot read %s: %s\n", base.file, p.error.c_str());
+    if (!p.Ok() || !vz::CutFromBitmap(p.Value(), base.cut, cut)) {
+      std::fprintf(stderr, "read_fuzz: cannot read %s: %s\n", base.file, p.Message().c_str());
       std::abort();
     }
     Bases().push_back(std::move(cut));
@@ -179,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!SmallEnough(file)) return -1;
     vz::PictureResult decoded = vz::DecodePicture(file);
     if (!decoded.Ok()) return 0;
-    picture = std::move(decoded.bitmap);
+    picture = std::move(decoded.Value());
     if (picture.Width() > kMaxWidth || picture.Height() > kMaxHeight) return -1;
   } else {
     picture = Painted(selector, in);

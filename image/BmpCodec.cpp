@@ -14,7 +14,7 @@ uint32_t Get32(const uint8_t* p) {
   return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
 
-PictureResult Fail(std::string message) { return {Bitmap(), "BMP: " + std::move(message)}; }
+PictureResult Fail(std::string message) { return Status::Error("BMP: " + std::move(message)); }
 
 constexpr uint32_t kBiRgb = 0;
 constexpr uint32_t kBiBitfields = 3;
@@ -74,7 +74,7 @@ PictureResult DecodeBmp(std::span<const uint8_t> bytes) {
       dst[3] = 0;
     }
   }
-  return {std::move(out), {}};
+  return out;
 }
 
 std::vector<uint8_t> EncodeBmp(const Bitmap& bitmap) {

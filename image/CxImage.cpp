@@ -311,13 +311,10 @@ bool CxImage::SaveFile(const std::string& path, uint32_t formatCode) {
   CxMemFile stream;
   if (!Encode(&stream, formatCode)) return false;
   const std::vector<uint8_t>& bytes = stream.Bytes();
-  std::string reason;
-  if (WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                          &reason)) {
-    return true;
-  }
-  lastError_ = reason;
-  return false;
+  const Status written =
+      WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!written.Ok()) lastError_ = written.Message();
+  return written.Ok();
 }
 
 bool CxImage::Encode(CxFile* stream, uint32_t formatCode) {

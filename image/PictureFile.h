@@ -7,20 +7,19 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/Status.h"
 
 namespace vz {
 
 // Reading and writing picture files (BMP and PNG) as Bitmaps.
 //
 // Readers take any bytes: a file that is truncated, damaged, of an
-// unsupported kind or of absurd dimensions gives an error message, never a
-// read outside the input. Pure functions, thread-safe.
+// unsupported kind or of absurd dimensions gives a failed Status saying so
+// (and an empty picture), never a read outside the input. Pure functions,
+// thread-safe.
 
-struct PictureResult {
-  Bitmap bitmap;      // empty on failure
-  std::string error;  // empty on success
-  bool Ok() const { return error.empty(); }
-};
+// The picture read, or why there is none.
+using PictureResult = StatusOr<Bitmap>;
 
 // Pictures larger than this are refused by the readers.
 constexpr int64_t kMaxPicturePixels = int64_t{1} << 25;
@@ -44,8 +43,8 @@ std::vector<uint8_t> EncodePng(const Bitmap& bitmap);
 // (see AtomicFileWriter): an existing picture is never cut short, a
 // symbolic link is followed and the file it names replaced, and a target
 // that is not a regular file (a folder, a device, a pipe) is refused.
-// On failure returns false with a message in *error (when given) and
-// leaves everything as it was.
-bool WritePictureFile(const std::filesystem::path& path, const Bitmap& bitmap, std::string* error = nullptr);
+// On failure leaves everything as it was and says why, after the path
+// ("PATH: reason"), keeping the failing call's errno value.
+Status WritePictureFile(const std::filesystem::path& path, const Bitmap& bitmap);
 
 }  // namespace vz

@@ -10,7 +10,7 @@ namespace vz {
 
 namespace {
 
-PictureResult Fail(std::string message) { return {Bitmap(), "PNG: " + std::move(message)}; }
+PictureResult Fail(std::string message) { return Status::Error("PNG: " + std::move(message)); }
 
 // Frees libpng's read state on every path out.
 struct PngImage {
@@ -41,7 +41,7 @@ PictureResult DecodePng(std::span<const uint8_t> bytes) {
     uint8_t* row = out.Row(y);
     for (int x = 0; x < out.Width(); ++x) row[x * Bitmap::kBytesPerPixel + 3] = 0;
   }
-  return {std::move(out), {}};
+  return out;
 }
 
 std::vector<uint8_t> EncodePng(const Bitmap& bitmap) {

@@ -4,18 +4,12 @@
 #include <climits>
 
 #include "platform/CRand.h"
+#include "platform/NormalisedMapping.h"
 #include "platform/WindowHelpers.h"
 
 namespace vz {
 
 namespace {
-
-int Normalise(int v, int extent) {
-  if (extent <= 1) return 0;  // a one-pixel screen has only coordinate 0
-  const double n = static_cast<double>(v) * 65535.0 / (extent - 1);
-  // Clamped before the conversion, which is undefined out of range.
-  return static_cast<int>(std::clamp(n, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
 
 // Whether `hit` is `window` or one of its descendants. A press where some
 // other window lies over the point (one that appeared, or took the closed
@@ -80,7 +74,7 @@ bool ClickInRect(WindowId window, const Rect& rect, int button, bool restoreCurs
 void MoveCursorTo(int x, int y) {
   Desktop& d = ActiveDesktop();
   const Size s = d.ScreenSize();
-  d.SendMouseMoveNormalised(Normalise(x, s.width), Normalise(y, s.height));
+  d.SendMouseMoveNormalised(PixelToNormalised(x, s.width), PixelToNormalised(y, s.height));
 }
 
 void SendKeyEvent(int virtualKey, bool release) { ActiveDesktop().SendKey(virtualKey, release); }

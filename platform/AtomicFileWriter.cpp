@@ -44,19 +44,18 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-void AtomicFileWriter::Fail(std::string reason) {
-  if (!failed_) error_ = std::move(reason);
-  failed_ = true;
+void AtomicFileWriter::Fail(Status why) {
+  if (status_.Ok()) status_ = std::move(why);
 }
 
-void AtomicFileWriter::FailWithErrno() { Fail(std::error_code(errno, std::generic_category()).message()); }
+void AtomicFileWriter::FailWithErrno() { Fail(Status::SystemError(errno)); }
 
 AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target_(target) {
   std::error_code ec;
   if (std::filesystem::is_symlink(target_, ec)) {
     target_ = std::filesystem::weakly_canonical(target_, ec);
     if (ec) {
-      Fail(ec.message());
+      Fail(Status::SystemError(ec.value(), ec.message()));
       return;
     }
   }
@@ -68,7 +67,7 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target
   struct stat st {};
   if (::stat(target_.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) {
-      Fail("not a regular file");
+      Fail(Status::Error("not a regular file"));
       return;
     }
     if (::access(target_.c_str(), W_OK) != 0) {
@@ -108,53 +107,58 @@ void AtomicFileWriter::Discard() {
   }
 }
 
-bool AtomicFileWriter::Flush() {
-  if (!ok()) return false;
-  if (!pending_.empty() && !WriteAll(fd_, pending_.data(), pending_.size())) FailWithErrno();
-  pending_.clear();
-  return !failed_;
+bool AtomicFileWriter::Usable() {
+  // A committed writer has no file left to write into.
+  if (fd_ < 0 && status_.Ok()) Fail(Status::Error("already committed"));
+  return status_.Ok();
 }
 
-bool AtomicFileWriter::Write(std::string_view bytes) {
-  if (!ok()) return false;
+bool AtomicFileWriter::Flush() {
+  if (!Usable()) return false;
+  if (!pending_.empty() && !WriteAll(fd_, pending_.data(), pending_.size())) FailWithErrno();
+  pending_.clear();
+  return status_.Ok();
+}
+
+const Status& AtomicFileWriter::Write(std::string_view bytes) {
+  if (!Usable()) return status_;
   if (pending_.size() + bytes.size() > kGatherBytes) {
-    if (!Flush()) return false;
+    if (!Flush()) return status_;
     if (bytes.size() >= kGatherBytes) {
       if (!WriteAll(fd_, bytes.data(), bytes.size())) FailWithErrno();
-      return !failed_;
+      return status_;
     }
   }
   pending_.append(bytes);
-  return true;
+  return status_;
 }
 
-bool AtomicFileWriter::Commit() {
+Status AtomicFileWriter::Commit() {
   if (!Flush()) {
     Discard();
-    return false;
+    return status_;
   }
   if (::fsync(fd_) != 0) {
     FailWithErrno();
     Discard();
-    return false;
+    return status_;
   }
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 || ::rename(temp_.c_str(), target_.c_str()) != 0) {
     FailWithErrno();
     Discard();
-    return false;
+    return status_;
   }
   temp_.clear();
   SyncFolder(target_.parent_path());
-  return true;
+  return status_;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error) {
+Status WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
   AtomicFileWriter writer(target);
-  if (writer.Write(bytes) && writer.Commit()) return true;
-  if (error != nullptr) *error = writer.Error();
-  return false;
+  writer.Write(bytes);
+  return writer.Commit();
 }
 
 }  // namespace vz

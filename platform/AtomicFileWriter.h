@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Status.h"
+
 namespace vz {
 
 // Replaces a file as a whole: the bytes go to a new file in the same folder,
@@ -13,11 +15,12 @@ namespace vz {
 //
 // Ownership: owns the temporary file; destroying the writer without a
 // successful Commit() removes it. Not thread-safe; one writer per target.
-// Failure: every operation returns false once anything went wrong (the
-// folder is not writable, the target is not a regular file or is read-only,
-// a write or sync failed); errors are sticky, Commit() then reports false
-// and Error() says what went wrong first. Nothing but the writer's own
-// temporary file is ever removed.
+// Failure: every operation returns a failed Status once anything went wrong
+// (the folder is not writable, the target is not a regular file or is
+// read-only, a write or sync failed); errors are sticky, so Commit() then
+// fails too and GetStatus() keeps what went wrong first: the failing call's
+// errno value and text, or "not a regular file" with errno value 0. Nothing
+// but the writer's own temporary file is ever removed.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(const std::filesystem::path& target);
@@ -25,35 +28,33 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  bool ok() const { return fd_ >= 0 && !failed_; }
-  // Why the writer failed, for a message ("not a regular file", or the
-  // system's text for the failing call); empty while nothing failed.
-  const std::string& Error() const { return error_; }
+  // Success while nothing has failed.
+  const Status& GetStatus() const { return status_; }
 
-  // Appends bytes; small writes are gathered into larger ones.
-  bool Write(std::string_view bytes);
+  // Appends bytes; small writes are gathered into larger ones. A failure
+  // may be left unchecked here: it is sticky and Commit() reports it.
+  const Status& Write(std::string_view bytes);
 
   // Flushes, syncs, renames over the target and syncs the folder.
-  bool Commit();
+  Status Commit();
 
  private:
+  bool Usable();
   bool Flush();
   void Discard();
-  void Fail(std::string reason);
+  void Fail(Status why);
   void FailWithErrno();
 
   std::filesystem::path target_;
   std::filesystem::path temp_;
   std::string pending_;
   int fd_ = -1;
-  bool failed_ = false;
-  std::string error_;
+  Status status_;
 };
 
 // Writes `bytes` as the whole new content of `target` through an
-// AtomicFileWriter. Returns false, leaving the old file as it was, on
-// failure, with the reason in *error when given.
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                         std::string* error = nullptr);
+// AtomicFileWriter. On failure the old file stays as it was and the Status
+// says why, as AtomicFileWriter::GetStatus() does.
+Status WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace vz

@@ -59,6 +59,7 @@ class Bitmap {
   Colour GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Colour c);
   void Fill(Colour c);
+  // Right and bottom exclusive; the part outside the picture is ignored.
   void FillRect(const Rect& r, Colour c);
 
   friend bool operator==(const Bitmap& a, const Bitmap& b);

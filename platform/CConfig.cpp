@@ -60,9 +60,13 @@ bool CConfig::PrepareWrite() const {
   std::ifstream in(kept_, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  errno = 0;
-  if (!in.bad() && WriteFileAtomically(path_, text.str())) return true;
-  failure_ = FileErrorText(path_, errno);
+  if (in.bad()) {
+    failure_ = FileErrorText(path_, 0);
+    return false;
+  }
+  const Status copied = WriteFileAtomically(path_, text.str());
+  if (copied.Ok()) return true;
+  failure_ = FileErrorText(path_, copied.Errno());
   return false;
 }
 

@@ -1,8 +1,9 @@
 #include "platform/FakeDesktop.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
+
+#include "platform/NormalisedMapping.h"
 
 namespace vz {
 
@@ -368,18 +369,11 @@ Bitmap FakeDesktop::CaptureScreen(const Rect& screen) {
 }
 
 void FakeDesktop::SendMouseMoveNormalised(int nx, int ny) {
-  // The inverse of the program's pixel-to-normalised mapping, rounded so a
-  // truncated forward value still lands on the pixel it came from.
-  auto toPixel = [](int n, int extent) {
-    if (extent <= 1) return 0;
-    const double p = std::round(static_cast<double>(n) * (extent - 1) / 65535.0);
-    return static_cast<int>(std::clamp(p, 0.0, static_cast<double>(extent - 1)));
-  };
-  cursor_ = {toPixel(nx, screenSize_.width), toPixel(ny, screenSize_.height)};
-  InputEvent e;
-  e.type = InputEvent::Type::kMove;
-  e.normalisedX = nx;
-  e.normalisedY = ny;
+  cursor_ = {NormalisedToPixel(nx, screenSize_.width), NormalisedToPixel(ny, screenSize_.height)};
+  Record({.type = InputEvent::Type::kMove, .normalisedX = nx, .normalisedY = ny});
+}
+
+void FakeDesktop::Record(InputEvent e) {
   e.pixel = cursor_;
   e.tick = tick_;
   events_.push_back(e);
@@ -387,13 +381,7 @@ void FakeDesktop::SendMouseMoveNormalised(int nx, int ny) {
 
 void FakeDesktop::SendMouseButton(MouseButton b, bool release) {
   held_[ButtonIndex(b)] = !release;
-  InputEvent e;
-  e.type = InputEvent::Type::kButton;
-  e.button = b;
-  e.release = release;
-  e.pixel = cursor_;
-  e.tick = tick_;
-  events_.push_back(e);
+  Record({.type = InputEvent::Type::kButton, .button = b, .release = release});
 
   // The deepest window under the pointer that listens gets the event.
   for (WindowId w = WindowFromPoint(cursor_); w != kNoWindow; w = Parent(w)) {
@@ -407,13 +395,7 @@ void FakeDesktop::SendMouseButton(MouseButton b, bool release) {
 }
 
 void FakeDesktop::SendKey(int virtualKey, bool release) {
-  InputEvent e;
-  e.type = InputEvent::Type::kKey;
-  e.virtualKey = virtualKey;
-  e.release = release;
-  e.pixel = cursor_;
-  e.tick = tick_;
-  events_.push_back(e);
+  Record({.type = InputEvent::Type::kKey, .virtualKey = virtualKey, .release = release});
   if (const Node* n = NodeOf(foreground_); n != nullptr && n->window.onKey) {
     auto hook = n->window.onKey;
     hook(virtualKey, release);

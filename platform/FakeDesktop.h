@@ -195,6 +195,8 @@ class FakeDesktop : public Desktop {
   void Draw(WindowId w, const Rect& area, Point outOrigin, Bitmap& out) const;
   WindowId HitTest(WindowId w, Point screen) const;
   void AppendDescendants(WindowId w, std::vector<WindowId>& out) const;
+  // Logs a synthesised input event at the pointer's position and the current tick.
+  void Record(InputEvent e);
 
   static constexpr WindowId kRootWindow = 1;
 

@@ -18,7 +18,11 @@ struct Size {
 };
 
 // Right and bottom are exclusive, as in the Windows RECT the program was
-// designed around: width = right - left.
+// designed around: width = right - left. Every Rect in the program means
+// that, window and screen rectangles included, except where a function's
+// comment says it takes right and bottom as inclusive (the screen reader's
+// cutting, searching and marking helpers in image/, whose pictures are one
+// column and one row larger); IncludingEdges() turns one into the other.
 struct Rect {
   int32_t left = 0;
   int32_t top = 0;

@@ -254,7 +254,10 @@ bool WriteProfileString(const std::filesystem::path& file, std::string_view sect
   if (file.empty() || ReadProfileText(file, text) == ReadResult::kFailed) return false;
   ProfileFile doc(std::move(text));
   if (!doc.Set(section, key, value)) return false;
-  return WriteFileAtomically(file, doc.Text());
+  const Status written = WriteFileAtomically(file, doc.Text());
+  // Callers word the reason from errno, as after any failed system call.
+  if (!written.Ok()) errno = written.Errno();
+  return written.Ok();
 }
 
 }  // namespace vz

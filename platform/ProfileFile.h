@@ -64,7 +64,9 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
 // Writes one key, keeping the rest of the file, by replacing the file as a
 // whole (see AtomicFileWriter). Returns false and leaves the file as it was
 // if the file exists but cannot be read, the key or value is not writable
-// (see ProfileFile::Set), or the new file cannot be written.
+// (see ProfileFile::Set), or the new file cannot be written; after a failed
+// write errno holds the failing call's value (0 when no call failed, as for
+// a target that is not a regular file).
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                         std::string_view value);
 

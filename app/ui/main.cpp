@@ -91,16 +91,16 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  std::string error;
-  const std::optional<vz::RunOptions> run = vz::ParseRunOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
-  if (!run) {
-    std::fprintf(stderr, "vexle-zindy: %s\n%s\nTry 'vexle-zindy --help'\n", error.c_str(), kUsage);
+  const vz::StatusOr<vz::RunOptions> run = vz::ParseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!run.Ok()) {
+    std::fprintf(stderr, "vexle-zindy: %s\n%s\nTry 'vexle-zindy --help'\n", run.Message().c_str(), kUsage);
     return 2;
   }
-  std::unique_ptr<vz::Desktop> desktop = vz::OpenX11Desktop(nullptr, &error);
+  vz::StatusOr<std::unique_ptr<vz::Desktop>> opened = vz::OpenX11Desktop(nullptr);
+  std::unique_ptr<vz::Desktop> desktop = std::move(opened).Value();
   if (!desktop && UsesX11()) {
     // Qt would abort on the missing display; one line says why instead.
-    std::fprintf(stderr, "vexle-zindy: cannot open the X display (%s)\n", error.c_str());
+    std::fprintf(stderr, "vexle-zindy: cannot open the X display (%s)\n", opened.Message().c_str());
     return 1;
   }
 
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
 
   if (!desktop) {
     // Another Qt platform (offscreen): the window runs but never finds a game.
-    std::fprintf(stderr, "vexle-zindy: no X11 desktop (%s); the game cannot be found\n", error.c_str());
+    std::fprintf(stderr, "vexle-zindy: no X11 desktop (%s); the game cannot be found\n", opened.Message().c_str());
     desktop = std::make_unique<vz::FakeDesktop>();
   }
   desktop->SetMessagePump([] { QCoreApplication::processEvents(); });

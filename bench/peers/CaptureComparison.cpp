@@ -50,7 +50,9 @@ void CompareCapture(const Inputs& in, Report& report) {
     return;
   }
   auto window = PictureWindow::Show(*server, NoisePicture(), Point{100, 100}, "capture", "VzBench");
-  auto desktop = OpenX11Desktop(server->Display().c_str(), &error);
+  auto opened = OpenX11Desktop(server->Display().c_str());
+  if (!opened.Ok()) error = opened.Message();
+  std::unique_ptr<Desktop> desktop = std::move(opened).Value();
   if (!window || !desktop) {
     row.note = "window or desktop did not come up: " + error;
     report.Add(row);

@@ -21,10 +21,10 @@ std::vector<Capture> LoadCaptures(const std::vector<std::filesystem::path>& fold
   for (const auto& f : files) {
     PictureResult r = ReadPictureFile(f);
     if (!r.Ok()) {
-      std::fprintf(stderr, "skipping %s: %s\n", f.c_str(), r.error.c_str());
+      std::fprintf(stderr, "skipping %s: %s\n", f.c_str(), r.Message().c_str());
       continue;
     }
-    out.push_back({f.filename().string(), std::move(r.bitmap)});
+    out.push_back({f.filename().string(), std::move(r.Value())});
   }
   return out;
 }

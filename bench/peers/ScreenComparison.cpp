@@ -34,7 +34,12 @@ void CompareScreenReading(const Inputs& in, Report& report) {
   }
   std::string error;
   auto server = test::XServer::Start({}, &error);
-  auto desktop = server ? OpenX11Desktop(server->Display().c_str(), &error) : nullptr;
+  std::unique_ptr<Desktop> desktop;
+  if (server) {
+    auto opened = OpenX11Desktop(server->Display().c_str());
+    error = opened.Message();
+    desktop = std::move(opened).Value();
+  }
   if (!desktop) {
     row.note = "no private X server: " + error;
     report.Add(row);

@@ -26,13 +26,13 @@ bool CutTiles(const std::filesystem::path& capture, const std::string& letters, 
   }
   PictureResult picture = ReadPictureFile(capture);
   if (!picture.Ok()) {
-    *error = capture.string() + ": " + picture.error;
+    *error = picture.Message();
     return false;
   }
   Point origin;
   {
     ScopedMatchTolerance tolerance(kBoardAnchorTolerance);
-    if (!FindResourceImage(picture.bitmap, kBoardAnchor, origin)) {
+    if (!FindResourceImage(picture.Value(), kBoardAnchor, origin)) {
       *error = capture.string() + ": no board found";
       return false;
     }
@@ -41,10 +41,13 @@ bool CutTiles(const std::filesystem::path& capture, const std::string& letters, 
     // The screen reader's reading rectangle of tile i.
     const int cx = origin.x - 569 + 106 * i;
     Bitmap tile;
-    CutFromBitmap(picture.bitmap, Rect{cx - 54, origin.y - 98, cx - 2, origin.y - 50}, tile);
+    CutFromBitmap(picture.Value(), Rect{cx - 54, origin.y - 98, cx - 2, origin.y - 50}, tile);
     const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letters[static_cast<size_t>(i)])));
     const std::filesystem::path file = outDir / (std::string(1, letter) + "-" + std::to_string(i) + ".png");
-    if (!WritePictureFile(file, tile, error)) return false;
+    if (const Status written = WritePictureFile(file, tile); !written.Ok()) {
+      *error = written.Message();
+      return false;
+    }
   }
   return true;
 }

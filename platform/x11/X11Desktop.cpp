@@ -13,7 +13,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
-#include "platform/x11/NormalisedMapping.h"
+#include "platform/NormalisedMapping.h"
 #include "platform/x11/PageChild.h"
 #include "platform/x11/PixelFormat.h"
 #include "platform/x11/ScreenCapture.h"
@@ -476,36 +476,32 @@ x11::PixelFormat RootPixelFormat(const xcb_setup_t* setup, const xcb_screen_t* s
 
 }  // namespace
 
-std::unique_ptr<Desktop> OpenX11Desktop(const char* display, std::string* error) {
-  return X11Desktop::Open(display, X11DesktopOptions{}, error);
+StatusOr<std::unique_ptr<Desktop>> OpenX11Desktop(const char* display) {
+  StatusOr<std::unique_ptr<X11Desktop>> opened = X11Desktop::Open(display, X11DesktopOptions{});
+  if (!opened.Ok()) return opened.GetStatus();
+  return std::unique_ptr<Desktop>(std::move(opened).Value());
 }
 
-std::unique_ptr<X11Desktop> X11Desktop::Open(const char* display,
-                                             const X11DesktopOptions& options,
-                                             std::string* error) {
-  auto fail = [&](const std::string& why) -> std::unique_ptr<X11Desktop> {
-    if (error != nullptr) *error = why;
-    return nullptr;
-  };
+StatusOr<std::unique_ptr<X11Desktop>> X11Desktop::Open(const char* display, const X11DesktopOptions& options) {
   const char* chosen = display != nullptr ? display : std::getenv("DISPLAY");
   const std::string name = chosen != nullptr ? chosen : "";
-  if (name.empty()) return fail("no X display given and DISPLAY is not set");
+  if (name.empty()) return Status::Error("no X display given and DISPLAY is not set");
 
   int screenNumber = 0;
   x11::ConnectionPtr conn(xcb_connect(name.c_str(), &screenNumber));
   if (xcb_connection_has_error(conn.get())) {
-    return fail("cannot connect to X display \"" + name + "\"");
+    return Status::Error("cannot connect to X display \"" + name + "\"");
   }
   const xcb_setup_t* setup = xcb_get_setup(conn.get());
   auto it = xcb_setup_roots_iterator(setup);
   for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
   if (it.rem == 0) {
-    return fail("X display \"" + name + "\" has no screen " + std::to_string(screenNumber));
+    return Status::Error("X display \"" + name + "\" has no screen " + std::to_string(screenNumber));
   }
 
   const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(conn.get(), &xcb_test_id);
   if (xtest == nullptr || !xtest->present) {
-    return fail("X display \"" + name + "\" lacks the XTEST extension needed for input");
+    return Status::Error("X display \"" + name + "\" lacks the XTEST extension needed for input");
   }
 
   auto state = std::make_unique<State>();
@@ -518,7 +514,7 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* display,
   state->lastRootSize = {it.data->width_in_pixels, it.data->height_in_pixels};
   const x11::PixelFormat format = RootPixelFormat(setup, it.data);
   if (!format.IsSupported()) {
-    return fail("unsupported pixel format of depth " + std::to_string(it.data->root_depth));
+    return Status::Error("unsupported pixel format of depth " + std::to_string(it.data->root_depth));
   }
   state->capture = std::make_unique<x11::ScreenCapture>(state->c(), state->root, format,
                                                         options.sharedMemoryCapture);
@@ -875,8 +871,8 @@ Point X11Desktop::CursorPos() {
 
 void X11Desktop::SendMouseMoveNormalised(int nx, int ny) {
   const Size size = s_->RootSize();
-  const int x = x11::NormalisedToPixel(nx, size.width);
-  const int y = x11::NormalisedToPixel(ny, size.height);
+  const int x = NormalisedToPixel(nx, size.width);
+  const int y = NormalisedToPixel(ny, size.height);
   s_->FakeInput(XCB_MOTION_NOTIFY, 0, static_cast<int16_t>(x), static_cast<int16_t>(y));
 }
 

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "platform/Desktop.h"
+#include "platform/Status.h"
 
 namespace vz {
 
 // Opens the X server named by `display` (nullptr: $DISPLAY). On failure
-// returns nullptr and describes why in *error.
-std::unique_ptr<Desktop> OpenX11Desktop(const char* display, std::string* error);
+// says why (no display named, no connection, no such screen, no XTEST, an
+// unsupported pixel format) and holds no desktop.
+StatusOr<std::unique_ptr<Desktop>> OpenX11Desktop(const char* display);
 
 struct X11DesktopOptions {
   // Capture through MIT-SHM when the server allows it. Off: plain GetImage.
@@ -41,8 +43,7 @@ struct X11DesktopOptions {
 // Failure: as Desktop says; a lost connection makes every call fail.
 class X11Desktop : public Desktop {
  public:
-  static std::unique_ptr<X11Desktop> Open(const char* display, const X11DesktopOptions& options,
-                                          std::string* error);
+  static StatusOr<std::unique_ptr<X11Desktop>> Open(const char* display, const X11DesktopOptions& options);
   ~X11Desktop() override;
 
   // Whether captures go through shared memory right now.

@@ -47,16 +47,16 @@ class BotCycleScreenTest : public FakeDesktopFixture {
 
   void Show(const std::string& name) {
     PictureResult p = ReadPictureFile(std::filesystem::path(VZ_TEST_DATA_DIR) / "screens" / (name + ".png"));
-    ASSERT_TRUE(p.Ok()) << name << ": " << p.error;
+    ASSERT_TRUE(p.Ok()) << name << ": " << p.Message();
     if (window == kNoWindow) {
-      FakeWindow w = BrowserWindow({0, 0, p.bitmap.Width() - 1, p.bitmap.Height() - 1}, "Word Vexle", "zindy-test");
+      FakeWindow w = BrowserWindow({0, 0, p.Value().Width() - 1, p.Value().Height() - 1}, "Word Vexle", "zindy-test");
       w.onMouse = [this](Point at, MouseButton b, bool release) {
         if (b == MouseButton::kLeft && !release) clicks.push_back(at);
       };
       window = desktop.AddWindow(std::move(w));
       desktop.SetForegroundWindow(window);
     }
-    desktop.SetContent(window, std::move(p.bitmap));
+    desktop.SetContent(window, std::move(p.Value()));
   }
 
   SettingsGuard guard;

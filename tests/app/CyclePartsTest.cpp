@@ -146,11 +146,10 @@ TEST(RunOptionsTest, ParsesTheRunLimits) {
     std::string joined;
     for (const std::string& a : r.args) joined += a + " ";
     SCOPED_TRACE(joined);
-    std::string error;
-    const std::optional<RunOptions> o = ParseRunOptions(r.args, &error);
-    ASSERT_EQ(o.has_value(), r.ok) << error;
-    if (!o) {
-      EXPECT_FALSE(error.empty());
+    const StatusOr<RunOptions> o = ParseRunOptions(r.args);
+    ASSERT_EQ(o.Ok(), r.ok) << o.Message();
+    if (!o.Ok()) {
+      EXPECT_FALSE(o.Message().empty());
       continue;
     }
     EXPECT_EQ(o->autoplay, r.autoplay);

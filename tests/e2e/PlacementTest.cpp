@@ -22,9 +22,9 @@ class PlacementTest : public AutoPlayTest {
   void SetUp() override {
     AutoPlayTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    std::string error;
-    desktop_ = OpenX11Desktop(server_->Display().c_str(), &error);
-    ASSERT_TRUE(desktop_) << error;
+    StatusOr<std::unique_ptr<Desktop>> opened = OpenX11Desktop(server_->Display().c_str());
+    ASSERT_TRUE(opened.Ok()) << opened.Message();
+    desktop_ = std::move(opened).Value();
   }
 
   WindowId WaitForWindow(const std::string& title) {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/CRand.h"
 #include "engine/Engine.h"
 #include "tests/engine/EngineTestSupport.h"
 
@@ -28,29 +27,6 @@ TEST(CanSpell, UsesEachTileOnceAndNeverSpellsNothing) {
   for (const Case& c : cases) {
     EXPECT_EQ(Engine::CanSpell(c.pool, c.word), c.expected) << c.pool << " / " << c.word;
   }
-}
-
-TEST(CRand, ReproducesTheCLibrarySequence) {
-  CRand::Seed(1);
-  EXPECT_EQ(CRand::Next(), 41);
-  EXPECT_EQ(CRand::Next(), 18467);
-  EXPECT_EQ(CRand::Next(), 6334);
-  EXPECT_EQ(CRand::Next(), 26500);
-  CRand::Seed(1);
-  EXPECT_EQ(CRand::Next(), 41);
-}
-
-TEST(CRand, StateIsPerThread) {
-  CRand::Seed(1);
-  int other = -1;
-  std::thread([&] {
-    CRand::Seed(99);
-    CRand::Next();
-    CRand::Seed(1);
-    other = CRand::Next();
-  }).join();
-  EXPECT_EQ(other, 41);
-  EXPECT_EQ(CRand::Next(), 41);
 }
 
 struct BuildCase {

@@ -34,8 +34,9 @@ class PracticeGameTest : public ::testing::Test {
     options.windowManager = true;
     server_ = XServer::Start(options, &error);
     ASSERT_TRUE(server_) << error;
-    desktop_ = X11Desktop::Open(server_->Display().c_str(), {}, &error);
-    ASSERT_TRUE(desktop_) << error;
+    StatusOr<std::unique_ptr<X11Desktop>> opened = X11Desktop::Open(server_->Display().c_str(), {});
+    ASSERT_TRUE(opened.Ok()) << opened.Message();
+    desktop_ = std::move(opened).Value();
     SetActiveDesktop(desktop_.get());
   }
   void TearDown() override {

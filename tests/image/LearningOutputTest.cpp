@@ -57,7 +57,7 @@ TEST(BmpWriterTest, SavedTrueColourFileLayout) {
   EXPECT_EQ(static_cast<uint8_t>(f[56]), 10);
   EXPECT_EQ(static_cast<uint8_t>(f[54 + stride]), 3);
   // And the file reads back as the same picture.
-  EXPECT_EQ(ReadPictureFile(path).bitmap, picture);
+  EXPECT_EQ(ReadPictureFile(path).Value(), picture);
 }
 
 TEST(BmpWriterTest, PaletteImageCarriesItsColourTable) {

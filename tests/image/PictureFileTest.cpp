@@ -88,8 +88,8 @@ TEST(BmpFileTest, ReadsTheLayoutsOtherProgramsWrite) {
   const Bitmap picture = Pattern(5, 3);  // odd width: 24-bit rows are padded
   for (const Case& c : cases) {
     const PictureResult r = DecodeBmp(MakeBmp(picture, c.spec));
-    EXPECT_TRUE(r.Ok()) << c.name << ": " << r.error;
-    EXPECT_EQ(r.bitmap, picture) << c.name;
+    EXPECT_TRUE(r.Ok()) << c.name << ": " << r.Message();
+    EXPECT_EQ(r.Value(), picture) << c.name;
   }
 }
 
@@ -127,8 +127,8 @@ TEST(BmpFileTest, RefusesUnsupportedAndHostileFiles) {
   for (const Case& c : cases) {
     const PictureResult r = DecodeBmp(c.bytes);
     EXPECT_FALSE(r.Ok()) << c.name;
-    EXPECT_TRUE(r.bitmap.IsEmpty()) << c.name;
-    EXPECT_NE(r.error.find(c.message), std::string::npos) << c.name << ": " << r.error;
+    EXPECT_TRUE(r.Value().IsEmpty()) << c.name;
+    EXPECT_NE(r.Message().find(c.message), std::string::npos) << c.name << ": " << r.Message();
   }
 }
 
@@ -137,11 +137,11 @@ TEST(PictureFileTest, EncodersRoundTrip) {
   for (const Bitmap& p : pictures) {
     SCOPED_TRACE(testing::Message() << p.Width() << "x" << p.Height());
     const PictureResult bmp = DecodePicture(EncodeBmp(p));
-    EXPECT_TRUE(bmp.Ok()) << bmp.error;
-    EXPECT_EQ(bmp.bitmap, p);
+    EXPECT_TRUE(bmp.Ok()) << bmp.Message();
+    EXPECT_EQ(bmp.Value(), p);
     const PictureResult png = DecodePicture(EncodePng(p));
-    EXPECT_TRUE(png.Ok()) << png.error;
-    EXPECT_EQ(png.bitmap, p);
+    EXPECT_TRUE(png.Ok()) << png.Message();
+    EXPECT_EQ(png.Value(), p);
   }
   EXPECT_TRUE(EncodeBmp(Bitmap()).empty());
   EXPECT_TRUE(EncodePng(Bitmap()).empty());
@@ -165,11 +165,11 @@ Bytes MakeRgbaPng(int w, int h, const std::vector<uint8_t>& rgba) {
 TEST(PngFileTest, AlphaIsDroppedAndColoursKept) {
   const Bytes png = MakeRgbaPng(2, 1, {10, 20, 30, 255, 40, 50, 60, 0});
   const PictureResult r = DecodePng(png);
-  ASSERT_TRUE(r.Ok()) << r.error;
-  EXPECT_EQ(r.bitmap.GetPixel(0, 0), MakeColour(10, 20, 30));
-  EXPECT_EQ(r.bitmap.GetPixel(1, 0), MakeColour(40, 50, 60));
-  EXPECT_EQ(r.bitmap.Row(0)[3], 0);
-  EXPECT_EQ(r.bitmap.Row(0)[7], 0);
+  ASSERT_TRUE(r.Ok()) << r.Message();
+  EXPECT_EQ(r.Value().GetPixel(0, 0), MakeColour(10, 20, 30));
+  EXPECT_EQ(r.Value().GetPixel(1, 0), MakeColour(40, 50, 60));
+  EXPECT_EQ(r.Value().Row(0)[3], 0);
+  EXPECT_EQ(r.Value().Row(0)[7], 0);
 }
 
 uint32_t Crc32(const uint8_t* p, size_t n) {
@@ -207,8 +207,8 @@ TEST(PngFileTest, RefusesDamagedAndHostileFiles) {
   for (const auto& [name, bytes] : cases) {
     const PictureResult r = DecodePng(bytes);
     EXPECT_FALSE(r.Ok()) << name;
-    EXPECT_TRUE(r.bitmap.IsEmpty()) << name;
-    EXPECT_EQ(r.error.rfind("PNG: ", 0), 0u) << name << ": " << r.error;
+    EXPECT_TRUE(r.Value().IsEmpty()) << name;
+    EXPECT_EQ(r.Message().rfind("PNG: ", 0), 0u) << name << ": " << r.Message();
   }
 }
 
@@ -216,26 +216,26 @@ TEST(PictureFileTest, FilesByExtensionAndErrorsNameThePath) {
   test::TempDir dir;
   const Bitmap p = Pattern(6, 5);
   for (const char* name : {"a.bmp", "a.png", "noext"}) {
-    std::string error;
-    ASSERT_TRUE(WritePictureFile(dir / name, p, &error)) << error;
+    const Status written = WritePictureFile(dir / name, p);
+    ASSERT_TRUE(written.Ok()) << written.Message();
     const PictureResult r = ReadPictureFile(dir / name);
-    EXPECT_TRUE(r.Ok()) << r.error;
-    EXPECT_EQ(r.bitmap, p) << name;
+    EXPECT_TRUE(r.Ok()) << r.Message();
+    EXPECT_EQ(r.Value(), p) << name;
   }
   EXPECT_EQ(test::ReadFile(dir / "a.png").substr(1, 3), "PNG");
   EXPECT_EQ(test::ReadFile(dir / "noext").substr(0, 2), "BM");
 
-  std::string error;
-  EXPECT_FALSE(WritePictureFile(dir / "no" / "a.bmp", p, &error));
-  EXPECT_NE(error.find("a.bmp"), std::string::npos);
-  EXPECT_FALSE(WritePictureFile(dir / "b.bmp", Bitmap(), &error));
+  const Status noFolder = WritePictureFile(dir / "no" / "a.bmp", p);
+  EXPECT_FALSE(noFolder.Ok());
+  EXPECT_NE(noFolder.Message().find("a.bmp"), std::string::npos);
+  EXPECT_FALSE(WritePictureFile(dir / "b.bmp", Bitmap()).Ok());
   EXPECT_FALSE(std::filesystem::exists(dir / "b.bmp"));
 
   const PictureResult missing = ReadPictureFile(dir / "missing.bmp");
   EXPECT_FALSE(missing.Ok());
-  EXPECT_NE(missing.error.find("missing.bmp"), std::string::npos);
+  EXPECT_NE(missing.Message().find("missing.bmp"), std::string::npos);
   test::WriteFile(dir / "text.bmp", "hello");
-  EXPECT_NE(ReadPictureFile(dir / "text.bmp").error.find("not a BMP or PNG"), std::string::npos);
+  EXPECT_NE(ReadPictureFile(dir / "text.bmp").Message().find("not a BMP or PNG"), std::string::npos);
 }
 
 }  // namespace

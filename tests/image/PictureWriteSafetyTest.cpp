@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -46,8 +47,8 @@ struct Writer {
 void PrintTo(const Writer& w, std::ostream* os) { *os << w.name; }
 
 const Writer kWriters[] = {
-    {"Bmp", "shot.bmp", [](const auto& path, const Bitmap& b) { return WritePictureFile(path, b); }},
-    {"Png", "shot.png", [](const auto& path, const Bitmap& b) { return WritePictureFile(path, b); }},
+    {"Bmp", "shot.bmp", [](const auto& path, const Bitmap& b) { return WritePictureFile(path, b).Ok(); }},
+    {"Png", "shot.png", [](const auto& path, const Bitmap& b) { return WritePictureFile(path, b).Ok(); }},
     {"LearningBmp", "shot.bmp", [](const auto& path, const Bitmap& b) { return SaveBitmapFile(b, path.string()); }},
 };
 
@@ -93,7 +94,7 @@ TEST_P(PictureWriteFaultTest, FailedWriteLeavesEverythingAsItWas) {
 
   // Once the fault is gone the same write replaces the picture, through the link.
   ASSERT_TRUE(writer.write(named, BigPicture()));
-  EXPECT_EQ(ReadPictureFile(folder / writer.file).bitmap, BigPicture());
+  EXPECT_EQ(ReadPictureFile(folder / writer.file).Value(), BigPicture());
   if (target == Target::kLinkToExistingFile) EXPECT_TRUE(std::filesystem::is_symlink(named));
 }
 
@@ -109,14 +110,18 @@ INSTANTIATE_TEST_SUITE_P(Faults, PictureWriteFaultTest,
 
 TEST(PictureWriteTest, ReportsWhyTheDiskRefusedTheWrite) {
   FaultyFolder folder(FolderFault::kFileSizeLimit);
-  const std::optional<std::string> error = folder.Run([&] {
-    std::string message;
-    WritePictureFile(folder / "shot.bmp", BigPicture(), &message);
-    return message;
+  // The write runs in a child, whose answer comes back as text: the errno
+  // value kept for callers that word it their own way, then the message.
+  const std::optional<std::string> told = folder.Run([&] {
+    const Status written = WritePictureFile(folder / "shot.bmp", BigPicture());
+    return std::to_string(written.Errno()) + " " + written.Message();
   });
-  ASSERT_TRUE(error);
-  EXPECT_NE(error->find("shot.bmp"), std::string::npos) << *error;
-  EXPECT_NE(error->find("File too large"), std::string::npos) << *error;
+  ASSERT_TRUE(told);
+  const size_t space = told->find(' ');
+  EXPECT_EQ(told->substr(0, space), std::to_string(EFBIG)) << *told;
+  const std::string error = told->substr(space + 1);
+  EXPECT_NE(error.find("shot.bmp"), std::string::npos) << error;
+  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
 }
 
 // File kinds a user may name by mistake (or a root user on purpose): each
@@ -146,9 +151,14 @@ TEST(PictureWriteTest, RefusesTargetsThatAreNotRegularFiles) {
     ASSERT_EQ(::lstat(c.path.c_str(), &before), 0);
     for (const auto& writer : kWriters) {
       std::string error;
-      const bool written = std::string(writer.name) == "LearningBmp"
-                               ? SaveBitmapFile(BigPicture(), c.path.string())
-                               : WritePictureFile(c.path, BigPicture(), &error);
+      bool written = false;
+      if (std::string(writer.name) == "LearningBmp") {
+        written = SaveBitmapFile(BigPicture(), c.path.string());
+      } else {
+        const Status status = WritePictureFile(c.path, BigPicture());
+        written = status.Ok();
+        error = status.Message();
+      }
       EXPECT_FALSE(written) << writer.name;
       if (std::string(writer.name) != "LearningBmp") {
         EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;

@@ -19,8 +19,8 @@ Bitmap Solid(Colour c, int w = 3, int h = 2) {
 }
 
 void Write(const std::filesystem::path& file, const Bitmap& picture) {
-  std::string error;
-  ASSERT_TRUE(WritePictureFile(file, picture, &error)) << error;
+  const Status written = WritePictureFile(file, picture);
+  ASSERT_TRUE(written.Ok()) << written.Message();
 }
 
 // Points VEXLE_ZINDY_RES at a folder for the life of the object.

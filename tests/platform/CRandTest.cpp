@@ -28,5 +28,14 @@ TEST(CRand, EachThreadStartsAsIfSeededWithOne) {
   EXPECT_EQ(other, (std::vector<int>{41, 18467}));
 }
 
+TEST(CRand, SeedingAnotherThreadLeavesThisOnesSequenceAlone) {
+  CRandSeed(1);
+  std::thread([] {
+    CRandSeed(99);
+    Draw(3);
+  }).join();
+  EXPECT_EQ(Draw(2), (std::vector<int>{41, 18467}));
+}
+
 }  // namespace
 }  // namespace vz

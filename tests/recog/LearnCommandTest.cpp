@@ -37,7 +37,7 @@ class LearnCommand : public ::testing::Test {
     DrawRuns(line, FromArt({"#####", "#####", "#####"}), 2, 3, kInk);
     DrawRuns(line, Seven(), 12, 3, kInk);
     DrawRuns(line, FromArt({"#####", "#####", "#####"}), 24, 3, kInk);
-    ASSERT_TRUE(WritePictureFile(dir_ / "line.png", line));
+    ASSERT_TRUE(WritePictureFile(dir_ / "line.png", line).Ok());
     WriteFile(dir_ / "table.txt", SevenTable());
   }
 
@@ -92,7 +92,7 @@ TEST_F(LearnCommand, NearMissesReadOnlyWithoutLearning) {
   Bitmap line = Canvas(20, 20, kPaper);
   DrawRuns(line, Seven(), 4, 3, kInk);
   line.SetPixel(4 + 6, 3 + 2, kInk);
-  ASSERT_TRUE(WritePictureFile(dir_ / "line.png", line));
+  ASSERT_TRUE(WritePictureFile(dir_ / "line.png", line).Ok());
   const std::string table = (dir_ / "table.txt").string();
   EXPECT_EQ(Learn(Reading({"--rect", "0,0,19,19", "--table", table})).out.substr(0, 8), "text: .\n");
   EXPECT_EQ(Learn(Reading({"--rect", "0,0,19,19", "--table", table, "--no-learn"})).out, "text: 7\n");
@@ -125,7 +125,7 @@ TEST_F(LearnCommand, HelpStatesEachFontsDefaultsAndWhereTheOutputGoes) {
     };
     Bitmap line = Canvas(20, 20, background);
     DrawRuns(line, Seven(), 4, 3, MakeColour(shifted(1), shifted(2), shifted(3)));
-    ASSERT_TRUE(WritePictureFile(dir_ / "seven.png", line));
+    ASSERT_TRUE(WritePictureFile(dir_ / "seven.png", line).Ok());
     std::string table = std::to_string(font) + ",75,0,";
     for (const int32_t v : RecordEntries(Seven(), -7)) table += std::to_string(v) + ",";
     WriteFile(dir_ / "font.txt", table + "2000\n");

@@ -345,11 +345,11 @@ TEST(LearningTest, UnknownGlyphIsDumpedOnceAndItsLineTeachesTheReader) {
 
   // The saved picture is the glyph as cut: margins included, signature as logged.
   const PictureResult saved = ReadPictureFile(dumped.file);
-  ASSERT_TRUE(saved.Ok()) << saved.error;
-  EXPECT_EQ(saved.bitmap.Width(), 12);
-  EXPECT_EQ(saved.bitmap.Height(), 11);
+  ASSERT_TRUE(saved.Ok()) << saved.Message();
+  EXPECT_EQ(saved.Value().Width(), 12);
+  EXPECT_EQ(saved.Value().Height(), 11);
   uint32_t signature = 0;
-  ASSERT_TRUE(ImageSignature(saved.bitmap, signature));
+  ASSERT_TRUE(ImageSignature(saved.Value(), signature));
   EXPECT_EQ(signature, dumped.signature);
 
   char expectedLine[256];

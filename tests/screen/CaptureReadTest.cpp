@@ -25,10 +25,10 @@ class CaptureReadTest : public test::FakeDesktopFixture {
   // area, as the X11 desktop reports one.
   WindowId Show(const std::string& name, bool pageChild) {
     PictureResult p = ReadPictureFile(std::filesystem::path(VZ_TEST_DATA_DIR) / "screens" / (name + ".png"));
-    EXPECT_TRUE(p.Ok()) << name << ": " << p.error;
-    FakeWindow w = test::BrowserWindow({0, 0, p.bitmap.Width() - 1, p.bitmap.Height() - 1}, "Word Vexle",
+    EXPECT_TRUE(p.Ok()) << name << ": " << p.Message();
+    FakeWindow w = test::BrowserWindow({0, 0, p.Value().Width() - 1, p.Value().Height() - 1}, "Word Vexle",
                                        pageChild ? "Chromium" : "zindy-test");
-    w.content = std::move(p.bitmap);
+    w.content = std::move(p.Value());
     const WindowId id = desktop.AddWindow(std::move(w));
     if (pageChild) {
       FakeWindow page;

@@ -13,8 +13,8 @@ namespace {
 
 Bitmap Capture(const std::string& name) {
   PictureResult p = ReadPictureFile(std::filesystem::path(VZ_TEST_DATA_DIR) / "screens" / (name + ".png"));
-  EXPECT_TRUE(p.Ok()) << name << ": " << p.error;
-  return std::move(p.bitmap);
+  EXPECT_TRUE(p.Ok()) << name << ": " << p.Message();
+  return std::move(p.Value());
 }
 
 // The site's page is found only through the page area of a Chromium

@@ -34,7 +34,7 @@ class ReadCommandTest : public test::SyntheticScreenTest {
 
   std::string Save(const std::string& name, const Page& page) {
     const std::filesystem::path p = dir_ / name;
-    EXPECT_TRUE(WritePictureFile(p, page.picture));
+    EXPECT_TRUE(WritePictureFile(p, page.picture).Ok());
     return p.string();
   }
 

@@ -55,8 +55,9 @@ Shot CaptureAtDpi(int dpi) {
                                       "HOME=" + server->Folder().string()},
                                      log);
   EXPECT_TRUE(program);
-  std::unique_ptr<Desktop> desktop = OpenX11Desktop(server->Display().c_str(), &error);
-  EXPECT_TRUE(desktop) << error;
+  StatusOr<std::unique_ptr<Desktop>> opened = OpenX11Desktop(server->Display().c_str());
+  EXPECT_TRUE(opened.Ok()) << opened.Message();
+  std::unique_ptr<Desktop> desktop = std::move(opened).Value();
   if (!program || !desktop) return {};
   WindowId window = kNoWindow;
   EXPECT_TRUE(WaitUntil(
@@ -85,7 +86,8 @@ Shot CaptureAtDpi(int dpi) {
   WaitUntil([] { return false; }, ScaledWait(1500));
   if (const std::optional<Rect> r = desktop->ClientRect(window)) shot.picture = desktop->CaptureScreen(*r);
   shot.saved = std::filesystem::path(VZ_BIN_DIR) / ("main-window-" + std::to_string(dpi) + "dpi.png");
-  WritePictureFile(shot.saved, shot.picture);
+  // Kept for a person to look at; the test does not depend on it.
+  (void)WritePictureFile(shot.saved, shot.picture);
   return shot;
 }
 

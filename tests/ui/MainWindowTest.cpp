@@ -360,9 +360,9 @@ TEST_F(MainWindowTest, GameScreenReadsTheWindowsOwnSettings) {
   std::vector<Point> clicks;
   const auto show = [&](const char* name) {
     PictureResult p = ReadPictureFile(std::filesystem::path(VZ_TEST_DATA_DIR) / "screens" / name);
-    ASSERT_TRUE(p.Ok()) << p.error;
-    FakeWindow w = BrowserWindow({0, 0, p.bitmap.Width() - 1, p.bitmap.Height() - 1}, "Word Vexle", "zindy-test");
-    w.content = std::move(p.bitmap);
+    ASSERT_TRUE(p.Ok()) << p.Message();
+    FakeWindow w = BrowserWindow({0, 0, p.Value().Width() - 1, p.Value().Height() - 1}, "Word Vexle", "zindy-test");
+    w.content = std::move(p.Value());
     w.onMouse = [&](Point at, MouseButton b, bool release) {
       if (b == MouseButton::kLeft && !release) clicks.push_back(at);
     };

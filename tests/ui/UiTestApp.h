@@ -35,7 +35,7 @@ class PictureOverrides {
   PictureOverrides& operator=(const PictureOverrides&) = delete;
 
   void Put(int id, const Bitmap& picture) {
-    WritePictureFile(dir_ / (std::to_string(id) + ".bmp"), picture);
+    ASSERT_TRUE(WritePictureFile(dir_ / (std::to_string(id) + ".bmp"), picture).Ok());
   }
 
  private:

@@ -73,8 +73,9 @@ TEST_P(DisplayLossTest, ProgramEndsPromptlyWithOneLineAndLeavesItsFilesAlone) {
   ASSERT_TRUE(server) << error;
   const std::optional<pid_t> serverPid = ServerPid(*server);
   ASSERT_TRUE(serverPid) << "cannot find the process of " << server->Display();
-  std::unique_ptr<Desktop> desktop = OpenX11Desktop(server->Display().c_str(), &error);
-  ASSERT_TRUE(desktop) << error;
+  StatusOr<std::unique_ptr<Desktop>> opened = OpenX11Desktop(server->Display().c_str());
+  ASSERT_TRUE(opened.Ok()) << opened.Message();
+  std::unique_ptr<Desktop> desktop = std::move(opened).Value();
 
   // A private copy beside its own settings and dictionary.
   TempDir folder;

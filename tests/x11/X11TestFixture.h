@@ -24,8 +24,9 @@ class X11DesktopTest : public ::testing::Test {
     ASSERT_TRUE(server_) << error;
     X11DesktopOptions desktopOptions;
     desktopOptions.sharedMemoryCapture = sharedMemory;
-    desktop_ = X11Desktop::Open(server_->Display().c_str(), desktopOptions, &error);
-    ASSERT_TRUE(desktop_) << error;
+    StatusOr<std::unique_ptr<X11Desktop>> opened = X11Desktop::Open(server_->Display().c_str(), desktopOptions);
+    ASSERT_TRUE(opened.Ok()) << opened.Message();
+    desktop_ = std::move(opened).Value();
   }
 
   std::unique_ptr<TestWindow> Show(const std::string& title, Rect rect,

@@ -31,9 +31,8 @@ int Usage() {
 }
 
 bool Write(const fs::path& path, const Bitmap& bitmap) {
-  std::string error;
-  if (!WritePictureFile(path, bitmap, &error)) {
-    std::fprintf(stderr, "artgen: %s\n", error.c_str());
+  if (const Status written = WritePictureFile(path, bitmap); !written.Ok()) {
+    std::fprintf(stderr, "artgen: %s\n", written.Message().c_str());
     return false;
   }
   return true;
@@ -58,9 +57,9 @@ int Verify(const fs::path& dir, const std::vector<Picture>& pictures, const std:
   auto check = [&](const fs::path& file, const Bitmap& expected) {
     const PictureResult read = ReadPictureFile(file);
     if (!read.Ok()) {
-      std::printf("FAIL %s: %s\n", file.c_str(), read.error.c_str());
+      std::printf("FAIL %s: %s\n", file.c_str(), read.Message().c_str());
       ++failures;
-    } else if (!(read.bitmap == expected)) {
+    } else if (!(read.Value() == expected)) {
       std::printf("FAIL %s: differs from a fresh drawing; run artgen --out again\n", file.c_str());
       ++failures;
     }

@@ -91,9 +91,8 @@ int Cut(const std::filesystem::path& log, const std::filesystem::path& resDir, c
     if (!rect) return Fail("no caption for picture " + std::to_string(cut.id));
     Bitmap picture;
     CutFromBitmap(WindowSnapshot(), {rect->left, rect->top, rect->right - 1, rect->bottom - 1}, picture);
-    std::string error;
     const auto file = resDir / (std::to_string(cut.id) + ".bmp");
-    if (!WritePictureFile(file, picture, &error)) return Fail(file.string() + ": " + error);
+    if (const Status written = WritePictureFile(file, picture); !written.Ok()) return Fail(written.Message());
     std::printf("%d: %dx%d at (%d, %d)\n", cut.id, picture.Width(), picture.Height(), rect->left, rect->top);
     ++written;
   }
@@ -241,9 +240,9 @@ int Run(int argc, char** argv) {
                " table DIGITS LETTERS OUT\n", stderr);
     return 2;
   }
-  std::string error;
-  auto desktop = OpenX11Desktop(nullptr, &error);
-  if (!desktop) return Fail("cannot open the X display: " + error);
+  StatusOr<std::unique_ptr<Desktop>> opened = OpenX11Desktop(nullptr);
+  if (!opened.Ok()) return Fail("cannot open the X display: " + opened.Message());
+  std::unique_ptr<Desktop> desktop = std::move(opened).Value();
   SetActiveDesktop(desktop.get());
   int status = 0;
   if (cut) {

@@ -34,9 +34,8 @@ bool ParseHandle(const std::string& text, WindowId& out) {
 // assistant sees it (SnapshotWindow), written as PNG for a ".png" name and
 // as BMP otherwise.
 int CaptureCommand(const Args& args) {
-  std::string problem;
-  const std::optional<ParsedOptions> parsed = ParseOptions(args, {{"--window", true}}, &problem);
-  if (!parsed) return UsageError("capture", problem);
+  const StatusOr<ParsedOptions> parsed = ParseOptions(args, {{"--window", true}});
+  if (!parsed.Ok()) return UsageError("capture", parsed.Message());
   WindowId window = kNoWindow;
   if (const std::optional<std::string> handle = parsed->Get("--window"); handle && !ParseHandle(*handle, window)) {
     return UsageError("capture", "--window needs a window handle such as 0x01a00007, got '" + *handle + "'");
@@ -69,9 +68,8 @@ int CaptureCommand(const Args& args) {
   // Past a file-size limit the write then fails and is reported, instead of
   // the signal ending the program with its temporary file left behind.
   std::signal(SIGXFSZ, SIG_IGN);
-  std::string error;
-  if (!WritePictureFile(file, picture, &error)) {
-    std::fprintf(stderr, "zindy capture: %s\n", error.c_str());
+  if (const Status written = WritePictureFile(file, picture); !written.Ok()) {
+    std::fprintf(stderr, "zindy capture: %s\n", written.Message().c_str());
     return 1;
   }
   std::printf("window 0x%08" PRIx64 ": %dx%d picture written to %s\n", static_cast<uint64_t>(window),

@@ -28,13 +28,12 @@ class DesktopSession {
 
  private:
   static std::unique_ptr<Desktop> OpenOrReport(const char* command) {
-    std::string error;
-    std::unique_ptr<Desktop> desktop = OpenX11Desktop(nullptr, &error);
-    if (!desktop) {
+    StatusOr<std::unique_ptr<Desktop>> opened = OpenX11Desktop(nullptr);
+    if (!opened.Ok()) {
       std::fprintf(stderr, "zindy %s: cannot open the X display: %s\n", command,
-                   error.empty() ? "unknown error" : error.c_str());
+                   opened.Message().empty() ? "unknown error" : opened.Message().c_str());
     }
-    return desktop;
+    return std::move(opened).Value();
   }
 
   std::unique_ptr<Desktop> desktop_;

@@ -105,13 +105,11 @@ const char* LearnHelp() {
 }
 
 int LearnCommand(const Args& args) {
-  std::string error;
-  const std::optional<ParsedOptions> parsed =
+  const StatusOr<ParsedOptions> parsed =
       ParseOptions(args,
                    {{"--rect", true}, {"--ink", true}, {"--bg", true}, {"--tol", true}, {"--font", true},
-                    {"--table", true}, {"--save", true}, {"--no-learn", false}},
-                   &error);
-  if (!parsed) return UsageError("learn", error);
+                    {"--table", true}, {"--save", true}, {"--no-learn", false}});
+  if (!parsed.Ok()) return UsageError("learn", parsed.Message());
   if (parsed->operands.empty()) return UsageError("learn", "IMAGE is missing");
   if (parsed->operands.size() > 1) return UsageError("learn", "unexpected argument '" + parsed->operands[1] + "'");
   const std::string& image = parsed->operands[0];
@@ -170,14 +168,14 @@ int LearnCommand(const Args& args) {
   }
 
   const PictureResult picture = ReadPictureFile(image);
-  if (!picture.Ok()) return FileError("cannot read " + picture.error);
-  if (rect.right >= picture.bitmap.Width() || rect.bottom >= picture.bitmap.Height()) {
-    return UsageError("learn", "--rect " + *rectText + " reaches beyond the picture (" + std::to_string(picture.bitmap.Width()) +
-                      " x " + std::to_string(picture.bitmap.Height()) + ")");
+  if (!picture.Ok()) return FileError("cannot read " + picture.Message());
+  if (rect.right >= picture.Value().Width() || rect.bottom >= picture.Value().Height()) {
+    return UsageError("learn", "--rect " + *rectText + " reaches beyond the picture (" + std::to_string(picture.Value().Width()) +
+                      " x " + std::to_string(picture.Value().Height()) + ")");
   }
 
   Bitmap region;
-  CutFromBitmap(picture.bitmap, rect, region);
+  CutFromBitmap(picture.Value(), rect, region);
   TextRecog reader(table);
   reader.Setup(kNoWindow, font);
   if (saveDir) reader.SetLearningOutput(*saveDir, nullptr);

@@ -10,12 +10,7 @@ std::optional<std::string> ParsedOptions::Get(std::string_view name) const {
   return it->second;
 }
 
-std::optional<ParsedOptions> ParseOptions(const Args& args, std::initializer_list<OptionSpec> specs,
-                                          std::string* error) {
-  auto fail = [error](std::string message) {
-    if (error != nullptr) *error = std::move(message);
-    return std::nullopt;
-  };
+StatusOr<ParsedOptions> ParseOptions(const Args& args, std::initializer_list<OptionSpec> specs) {
   ParsedOptions parsed;
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -34,16 +29,16 @@ std::optional<ParsedOptions> ParseOptions(const Args& args, std::initializer_lis
     for (const OptionSpec& s : specs) {
       if (s.name == name) spec = &s;
     }
-    if (spec == nullptr) return fail("unknown option '" + name + "'");
+    if (spec == nullptr) return Status::Error("unknown option '" + name + "'");
     std::string value;
     if (!spec->takesValue) {
-      if (equals != std::string::npos) return fail(name + " takes no value");
+      if (equals != std::string::npos) return Status::Error(name + " takes no value");
     } else if (equals != std::string::npos) {
       value = word.substr(equals + 1);
     } else if (i + 1 < args.size()) {
       value = args[++i];
     }
-    if (spec->takesValue && value.empty()) return fail(name + " needs a value");
+    if (spec->takesValue && value.empty()) return Status::Error(name + " needs a value");
     parsed.options[name] = std::move(value);
   }
   return parsed;

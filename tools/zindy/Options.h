@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Status.h"
 #include "tools/zindy/Commands.h"
 
 namespace vz::cli {
@@ -32,11 +33,9 @@ struct ParsedOptions {
 
 // The one option syntax of every command: "--opt value" and "--opt=value";
 // "--" ends the options, so later words are operands even if they start
-// with a dash; a lone "-" is an operand. Returns std::nullopt and a one-line
-// reason in `error` for an unknown option, a missing or empty value, or a
-// value given to a flag.
-std::optional<ParsedOptions> ParseOptions(const Args& args, std::initializer_list<OptionSpec> specs,
-                                          std::string* error);
+// with a dash; a lone "-" is an operand. Fails with a one-line reason for
+// an unknown option, a missing or empty value, or a value given to a flag.
+StatusOr<ParsedOptions> ParseOptions(const Args& args, std::initializer_list<OptionSpec> specs);
 
 // A usage error: "zindy CMD: message", the command's usage line and
 // "Try 'zindy CMD --help'" on stderr. Returns the usage exit code, 2.

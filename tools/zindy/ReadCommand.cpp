@@ -14,9 +14,8 @@
 namespace vz::cli {
 
 int ReadCommand(const Args& args) {
-  std::string error;
-  const std::optional<ParsedOptions> parsed = ParseOptions(args, {{"--table", true}}, &error);
-  if (!parsed) return UsageError("read", error);
+  const StatusOr<ParsedOptions> parsed = ParseOptions(args, {{"--table", true}});
+  if (!parsed.Ok()) return UsageError("read", parsed.Message());
   if (parsed->operands.empty()) return UsageError("read", "name the picture to read");
   if (parsed->operands.size() > 1) return UsageError("read", "unexpected argument '" + parsed->operands[1] + "'");
   const std::string& image = parsed->operands[0];
@@ -30,9 +29,9 @@ int ReadCommand(const Args& args) {
 
   PictureResult picture = ReadPictureFile(image);
   if (!picture.Ok()) {
-    return Failure("read", picture.error);
+    return Failure("read", picture.Message());
   }
-  const int width = picture.bitmap.Width(), height = picture.bitmap.Height();
+  const int width = picture.Value().Width(), height = picture.Value().Height();
   if (width < kMinWindowPictureWidth || height < kMinWindowPictureHeight) {
     std::fprintf(stderr, "zindy read: %s: %dx%d is smaller than any game window picture (%dx%d)\n", image.c_str(),
                  width, height, kMinWindowPictureWidth, kMinWindowPictureHeight);
@@ -42,7 +41,7 @@ int ReadCommand(const Args& args) {
   PictureReadOptions options;
   options.title = std::filesystem::path(image).filename().string();
   const PictureReading reading =
-      ReadGamePicture(std::move(picture.bitmap), ownTable ? *ownTable : GlyphTable::BuiltIn(), options);
+      ReadGamePicture(std::move(picture.Value()), ownTable ? *ownTable : GlyphTable::BuiltIn(), options);
   std::printf("%s\n", ScreenReport(reading, "\n").c_str());
   if (!reading.located) {
     std::fprintf(stderr, "zindy read: no game found in %s\n", image.c_str());

@@ -60,9 +60,8 @@ std::string Clock() {
 }  // namespace
 
 int WatchCommand(const Args& args) {
-  std::string error;
-  const std::optional<ParsedOptions> parsed = ParseOptions(args, {{"--count", true}}, &error);
-  if (!parsed) return UsageError("watch", error);
+  const StatusOr<ParsedOptions> parsed = ParseOptions(args, {{"--count", true}});
+  if (!parsed.Ok()) return UsageError("watch", parsed.Message());
   if (!parsed->operands.empty()) return UsageError("watch", "unexpected argument '" + parsed->operands[0] + "'");
   long count = -1;  // readings to take; -1: until interrupted
   if (const std::optional<std::string> v = parsed->Get("--count")) {

@@ -29,9 +29,8 @@ void PrintWindow(Desktop& d, WindowId w, const char* mark, const std::string& no
 // the assistant would choose marked with "*". --all also lists every other
 // top-level window with the reason it is passed over.
 int WindowsCommand(const Args& args) {
-  std::string error;
-  const std::optional<ParsedOptions> parsed = ParseOptions(args, {{"--all", false}}, &error);
-  if (!parsed) return UsageError("windows", error);
+  const StatusOr<ParsedOptions> parsed = ParseOptions(args, {{"--all", false}});
+  if (!parsed.Ok()) return UsageError("windows", parsed.Message());
   if (!parsed->operands.empty()) return UsageError("windows", "unexpected argument '" + parsed->operands[0] + "'");
   const bool all = parsed->Has("--all");
 

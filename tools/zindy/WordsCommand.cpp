@@ -28,10 +28,9 @@ bool ValidLetters(const std::string& s) {
 }  // namespace
 
 int WordsCommand(const Args& args) {
-  std::string error;
-  const std::optional<ParsedOptions> parsed =
-      ParseOptions(args, {{"--dict", true}, {"--order", true}, {"--reverse", false}}, &error);
-  if (!parsed) return UsageError("words", error);
+  const StatusOr<ParsedOptions> parsed =
+      ParseOptions(args, {{"--dict", true}, {"--order", true}, {"--reverse", false}});
+  if (!parsed.Ok()) return UsageError("words", parsed.Message());
   if (parsed->operands.empty()) return UsageError("words", "LETTERS is missing");
   if (parsed->operands.size() > 1) return UsageError("words", "unexpected argument '" + parsed->operands[1] + "'");
   const std::string& letters = parsed->operands[0];

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/x11/NormalisedMapping.h"
+#include "platform/NormalisedMapping.h"
 
-namespace vz::x11 {
+namespace vz {
 namespace {
 
 // Every pixel of a screen survives the trip through the normalised
