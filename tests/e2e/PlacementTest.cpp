@@ -5,44 +5,17 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Desktop.h"
-#include "platform/x11/X11Desktop.h"
 #include "tests/e2e/AutoPlayFixture.h"
 
 namespace vz::test::e2e {
 namespace {
 
-constexpr const char* kGameTitle = "Tulo Word Vexle";
 constexpr const char* kProgramTitle = "Vexle Zindy 8.9 - Tulo version";
 
 // Where the window manager and the program itself put the program's window,
 // watched through a connection of the test's own.
-class PlacementTest : public AutoPlayTest {
+class PlacementTest : public WatchedDesktopTest {
  protected:
-  void SetUp() override {
-    AutoPlayTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    std::string error;
-    desktop_ = OpenX11Desktop(server_->Display().c_str(), &error);
-    ASSERT_TRUE(desktop_) << error;
-  }
-
-  WindowId WaitForWindow(const std::string& title) {
-    WindowId found = kNoWindow;
-    WaitUntil(
-        [&] {
-          for (WindowId w : desktop_->TopLevelWindows()) {
-            if (desktop_->Title(w) == title && desktop_->IsVisible(w) && !desktop_->IsMinimised(w)) {
-              found = w;
-              return true;
-            }
-          }
-          return false;
-        },
-        ScaledWait(30000));
-    return found;
-  }
-
   Rect RectOf(WindowId w) { return desktop_->WindowRect(w).value_or(Rect{}); }
   static std::string Describe(const Rect& r) {
     return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
@@ -75,8 +48,6 @@ class PlacementTest : public AutoPlayTest {
     return "Game log:\n" + Tail(ReadFile(gameLog_)) + "\nProgram:\n" + ReadFile(programLog_) + "\nKarvo.ini:\n" +
            ReadFile(folder_ / "Karvo.ini");
   }
-
-  std::unique_ptr<Desktop> desktop_;
 };
 
 TEST_F(PlacementTest, FirstStartOpensBesideTheGameAndStaysOffItWhilePlaying) {
