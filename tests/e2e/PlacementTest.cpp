@@ -48,17 +48,24 @@ class PlacementTest : public WatchedDesktopTest {
     return "Game log:\n" + Tail(ReadFile(gameLog_)) + "\nProgram:\n" + ReadFile(programLog_) + "\nKarvo.ini:\n" +
            ReadFile(folder_ / "Karvo.ini");
   }
+
+  // The game, then the program started with `options`, each with its window
+  // showing; `game` and `own` are those windows.
+  void StartBoth(const std::vector<std::string>& options, WindowId& game, WindowId& own) {
+    StartGame({"seed=7", "round=90", "start=1", "popup=0", "site=0"});
+    ASSERT_FALSE(HasFatalFailure());
+    game = WaitForWindow(kGameTitle);
+    ASSERT_NE(game, kNoWindow);
+    StartProgram(options);
+    ASSERT_FALSE(HasFatalFailure());
+    own = WaitForWindow(kProgramTitle);
+    ASSERT_NE(own, kNoWindow) << Report();
+  }
 };
 
 TEST_F(PlacementTest, FirstStartOpensBesideTheGameAndStaysOffItWhilePlaying) {
-  StartGame({"seed=7", "round=90", "start=1", "popup=0", "site=0"});
-  ASSERT_FALSE(HasFatalFailure());
-  const WindowId game = WaitForWindow(kGameTitle);
-  ASSERT_NE(game, kNoWindow);
-  StartProgram({"--autoplay"});
-  ASSERT_FALSE(HasFatalFailure());
-  const WindowId own = WaitForWindow(kProgramTitle);
-  ASSERT_NE(own, kNoWindow) << Report();
+  WindowId game = kNoWindow, own = kNoWindow;
+  ASSERT_NO_FATAL_FAILURE(StartBoth({"--autoplay"}, game, own));
 
   const Rect work = desktop_->WorkArea();
   std::string overlap;
@@ -82,14 +89,8 @@ TEST_F(PlacementTest, OpensOverTheGameMovesAsideAndPlays) {
   // The user put the window over the game's tiles in an earlier run.
   WriteFile(folder_ / "Karvo.ini",
             "[AUTO-PLAY]\nAlwaysPlayAgain:=1\n[GENERAL]\nAlwaysOnTop:=1\n[PLACEMENT]\nLeft:=300\nTop:=380\n");
-  StartGame({"seed=7", "round=90", "start=1", "popup=0", "site=0"});
-  ASSERT_FALSE(HasFatalFailure());
-  const WindowId game = WaitForWindow(kGameTitle);
-  ASSERT_NE(game, kNoWindow);
-  StartProgram({"--autoplay"});
-  ASSERT_FALSE(HasFatalFailure());
-  const WindowId own = WaitForWindow(kProgramTitle);
-  ASSERT_NE(own, kNoWindow) << Report();
+  WindowId game = kNoWindow, own = kNoWindow;
+  ASSERT_NO_FATAL_FAILURE(StartBoth({"--autoplay"}, game, own));
 
   ASSERT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= 3; }, ScaledWait(45000)))
       << "no play after stepping aside\n" << Report();
@@ -98,13 +99,8 @@ TEST_F(PlacementTest, OpensOverTheGameMovesAsideAndPlays) {
 }
 
 TEST_F(PlacementTest, RemembersWhereTheUserPutItAcrossMinimiseCollapseAndRuns) {
-  StartGame({"seed=7", "round=90", "start=1", "popup=0", "site=0"});
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_NE(WaitForWindow(kGameTitle), kNoWindow);
-  StartProgram({});
-  ASSERT_FALSE(HasFatalFailure());
-  WindowId own = WaitForWindow(kProgramTitle);
-  ASSERT_NE(own, kNoWindow) << Report();
+  WindowId game = kNoWindow, own = kNoWindow;
+  ASSERT_NO_FATAL_FAILURE(StartBoth({}, game, own));
   SettledCorner(own);
 
   // The user drags it somewhere else.

@@ -121,9 +121,7 @@ TEST_P(DictionarySaveFaultTest, OldFilesSurviveWholeAndTheUserIsTold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, DictionarySaveFaultTest,
-    ::testing::Combine(::testing::Values(FolderFault::kDiskFull, FolderFault::kFileSizeLimit,
-                                         FolderFault::kReadOnly),
-                       ::testing::ValuesIn(kSaveRows)),
+    ::testing::Combine(::testing::ValuesIn(test::kEveryFolderFault), ::testing::ValuesIn(kSaveRows)),
     test::FaultCaseName());
 
 }  // namespace

@@ -60,9 +60,7 @@ TEST_P(SettingsWriteFaultTest, ReportsFailureAndKeepsTheOldFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SettingsWriteFaultTest,
-    ::testing::Combine(::testing::Values(FolderFault::kDiskFull, FolderFault::kFileSizeLimit,
-                                         FolderFault::kReadOnly),
-                       ::testing::ValuesIn(kWriteRows)),
+    ::testing::Combine(::testing::ValuesIn(test::kEveryFolderFault), ::testing::ValuesIn(kWriteRows)),
     test::FaultCaseName());
 
 }  // namespace

@@ -18,6 +18,9 @@ enum class FolderFault {
   kReadOnly,       // the folder takes no new entries
 };
 std::string FaultName(FolderFault fault);
+// Every fault, for a test that stages each in turn.
+inline constexpr FolderFault kEveryFolderFault[] = {FolderFault::kDiskFull, FolderFault::kFileSizeLimit,
+                                                    FolderFault::kReadOnly};
 
 // Names a case of a test over (FolderFault, row...) tuples for the test
 // listing: "DiskFull_RowName_...". A row is named by its `name` member, or
