@@ -8,8 +8,6 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,21 +18,17 @@
 #include "engine/WordFinder.h"
 #include "platform/PrivateTempFolder.h"
 #include "platform/Settings.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 const std::filesystem::path kShipped = std::filesystem::path(VZ_SOURCE_DIR) / "data/dictionary.dat";
 
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The shipped dictionary followed by nine variations of it, each word's
 // letters shifted through the alphabet, so lengths and letter mixes stay
 // realistic while the words differ.
 std::string TenfoldText() {
-  const std::string base = ReadAll(kShipped);
+  const std::string base = vz::test::ReadFile(kShipped);
   std::string all = base;
   for (int shift = 1; shift < 10; ++shift) {
     std::string v = base;
@@ -53,7 +47,7 @@ struct LoadedStore {
   explicit LoadedStore(const std::string& text) {
     const vz::PrivateTempFolder folder("vz-engine-bench");
     const auto p = folder.Path() / "words.dat";
-    std::ofstream(p, std::ios::binary) << text;
+    vz::test::WriteFile(p, text);
     Load(p);
   }
   void Load(const std::filesystem::path& file) {

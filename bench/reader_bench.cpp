@@ -14,6 +14,7 @@
 #include "recog/GlyphShape.h"
 #include "recog/GlyphTable.h"
 #include "recog/TextRecog.h"
+#include "tests/recog/GlyphFixtures.h"
 
 namespace vz {
 namespace {
@@ -26,13 +27,13 @@ constexpr Colour kPaper = MakeColour(255, 255, 255);
 
 // Letter-like records of the game's sizes: 11 to 46 wide with margins,
 // 33 to 38 rows, each row one to three strokes 3 to 6 pixels thick.
-std::vector<std::vector<std::vector<int32_t>>> LetterShapes() {
+std::vector<test::Runs> LetterShapes() {
   std::mt19937 random(2004);
-  std::vector<std::vector<std::vector<int32_t>>> shapes;
+  std::vector<test::Runs> shapes;
   for (int i = 0; i < kRecords; ++i) {
     const int width = 11 + static_cast<int>(random() % 36);
     const int rows = 33 + static_cast<int>(random() % 6);
-    std::vector<std::vector<int32_t>> shape;
+    test::Runs shape;
     for (int r = 0; r < rows; ++r) {
       std::vector<int32_t> runs;
       int column = 0;
@@ -61,33 +62,16 @@ GlyphTable LetterSection() {
   std::vector<int32_t> entries = {kLetterFont, kDefaultThreshold, 0};
   const auto shapes = LetterShapes();
   for (int i = 0; i < kRecords; ++i) {
-    for (const auto& row : shapes[static_cast<size_t>(i)]) {
-      entries.insert(entries.end(), row.begin(), row.end());
-      entries.push_back(kRowEnd);
-    }
-    entries.push_back(-('a' + i % 26));
+    const std::vector<int32_t> record = test::RecordEntries(shapes[static_cast<size_t>(i)], -('a' + i % 26));
+    entries.insert(entries.end(), record.begin(), record.end());
   }
   entries.push_back(kSectionEnd);
   return *GlyphTable::FromEntries(entries);
 }
 
-// Paints a shape's ink runs with its top-left corner at (left, top).
-void DrawShape(Bitmap& picture, const std::vector<std::vector<int32_t>>& shape, int left, int top) {
-  for (size_t r = 0; r < shape.size(); ++r) {
-    int x = left;
-    for (size_t i = 0; i < shape[r].size(); ++i) {
-      if (i % 2 == 1) {
-        for (int k = 0; k < shape[r][i]; ++k) picture.SetPixel(x + k, top + static_cast<int>(r), kTileInk);
-      }
-      x += shape[r][i];
-    }
-  }
-}
-
 Bitmap Tile() {
-  Bitmap tile(kTileW, kTileH);
-  tile.Fill(kPaper);
-  DrawShape(tile, LetterShapes()[kLetter], 3, 5);
+  Bitmap tile = test::Canvas(kTileW, kTileH, kPaper);
+  test::DrawRuns(tile, LetterShapes()[kLetter], 3, 5, kTileInk);
   return tile;
 }
 
@@ -97,11 +81,8 @@ void BM_ClassifyLetter(benchmark::State& state) {
   reader.Setup(kNoWindow, kLetterFont);
   // The glyph as the reader cuts it: one background column each side.
   const auto shape = LetterShapes()[kLetter];
-  int width = 0;
-  for (const int32_t run : shape[0]) width += run;
-  Bitmap glyph(width, static_cast<int>(shape.size()));
-  glyph.Fill(kPaper);
-  DrawShape(glyph, shape, 0, 0);
+  Bitmap glyph = test::Canvas(test::RunsWidth(shape), static_cast<int>(shape.size()), kPaper);
+  test::DrawRuns(glyph, shape, 0, 0, kTileInk);
 
   char c = 0;
   for (auto _ : state) {

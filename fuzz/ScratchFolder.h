@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
+
+#include "fuzz/Check.h"
 
 // A private folder for a fuzz target's files, on tmpfs where there is one
 // so syncs cost nothing; removed when the fuzzer exits.
@@ -20,3 +24,11 @@ struct ScratchFolder {
     std::filesystem::remove_all(path, ec);
   }
 };
+
+// Writes `bytes` as the whole of `file`, or ends the run.
+inline void WriteScratchFile(const std::filesystem::path& file, std::string_view bytes) {
+  FILE* f = std::fopen(file.c_str(), "wb");
+  Check(f != nullptr, "cannot write a scratch file");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}

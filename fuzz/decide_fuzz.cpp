@@ -33,6 +33,8 @@
 #include "engine/DictionaryStore.h"
 #include "engine/Engine.h"
 #include "engine/InMemoryWordList.h"
+#include "fuzz/Check.h"
+#include "fuzz/FuzzBytes.h"
 #include "fuzz/ScratchFolder.h"
 #include "platform/Settings.h"
 
@@ -40,31 +42,6 @@ namespace {
 
 constexpr size_t kMaxSteps = 64;
 constexpr auto kFinderLimit = std::chrono::seconds(10);
-
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "decide_fuzz: %s\n", what);
-    std::abort();
-  }
-}
-
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool Empty() const { return pos_ >= size_; }
-  uint8_t Next() { return pos_ < size_ ? data_[pos_++] : 0; }
-  std::string_view Take(size_t n) {
-    n = std::min(n, size_ - pos_);
-    const std::string_view s(reinterpret_cast<const char*>(data_ + pos_), n);
-    pos_ += n;
-    return s;
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
 
 const std::filesystem::path& DictionaryFile() {
   static const ScratchFolder folder("decide-fuzz");
@@ -80,7 +57,7 @@ std::string Lower(std::string_view s) {
 
 // Mostly the shapes a screen reader produces (tiles a-z or ".", flags "X"
 // or "."), with a raw byte now and then.
-vz::ScreenState ReadingFrom(Bytes& in, uint8_t control) {
+vz::ScreenState ReadingFrom(FuzzBytes& in, uint8_t control) {
   std::string s(vz::kScreenStateLength, '.');
   for (int i = 0; i < vz::kScreenStateLength; ++i) {
     const uint8_t b = in.Next();
@@ -183,7 +160,7 @@ class Run {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Bytes in(data, size);
+  FuzzBytes in(data, size);
   const uint8_t bits = in.Next();
   vz::Settings settings;
   settings.AlphaList = bits & 1;
@@ -199,12 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view dictionary = in.Take(dictionaryLength);
 
   const std::filesystem::path& file = DictionaryFile();
-  {
-    FILE* f = std::fopen(file.c_str(), "wb");
-    Check(f != nullptr, "cannot write the dictionary");
-    std::fwrite(dictionary.data(), 1, dictionary.size(), f);
-    std::fclose(f);
-  }
+  WriteScratchFile(file, dictionary);
   settings.Dictionary = file.string();
 
   Run run(settings, gold);

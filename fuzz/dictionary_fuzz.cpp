@@ -14,6 +14,7 @@
 #include "engine/AnsiLetters.h"
 #include "engine/DictionaryStore.h"
 #include "engine/DictionaryText.h"
+#include "fuzz/Check.h"
 #include "fuzz/ScratchFolder.h"
 #include "platform/Utf8.h"
 
@@ -31,13 +32,6 @@ Words WordsOf(const vz::DictionaryStore& store) {
   Words words;
   store.ForEachWord([&words](std::string_view w) { words.emplace_back(w); });
   return words;
-}
-
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "dictionary_fuzz: %s\n", what);
-    abort();
-  }
 }
 
 // The bytes of `text` that belong to letters, by a plain walk.
@@ -62,12 +56,7 @@ size_t LetterBytes(std::string_view text, vz::DictionaryEncoding encoding) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::filesystem::path& file = ScratchFile();
-  {
-    FILE* f = std::fopen(file.c_str(), "wb");
-    Check(f != nullptr, "cannot write scratch file");
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-  }
+  WriteScratchFile(file, text);
   vz::Settings settings;
   settings.Dictionary = file.string();
   vz::DictionaryStore store(&settings);

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "facts/GameColours.h"
+#include "fuzz/Check.h"
+#include "fuzz/FuzzBytes.h"
 #include "image/DebugLog.h"
 #include "platform/Bitmap.h"
 #include "recog/GlyphShape.h"
@@ -32,27 +34,8 @@ constexpr Colour kPaper = vz::MakeColour(255, 255, 255);
 constexpr Colour kPalette[] = {kPaper, vz::kTileInk, vz::MakeColour(75, 40, 20), vz::MakeColour(250, 255, 250),
                                vz::MakeColour(0, 0, 0), kPaper, kPaper, vz::kTileInk};
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool Empty() const { return pos_ >= size_; }
-  uint8_t Next() { return pos_ < size_ ? data_[pos_++] : 0; }
-  std::string_view Rest() const {
-    return {reinterpret_cast<const char*>(data_ + std::min(pos_, size_)), size_ - std::min(pos_, size_)};
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
-
 // Well-formed records from the bytes, so most inputs reach the comparison.
-std::vector<int32_t> SectionFrom(Bytes& in, int32_t threshold, std::string& characters) {
+std::vector<int32_t> SectionFrom(FuzzBytes& in, int32_t threshold, std::string& characters) {
   std::vector<int32_t> entries = {vz::kLetterFont, threshold, 0};
   while (!in.Empty() && entries.size() < 4000) {
     const int rows = 1 + in.Next() % 12;
@@ -88,7 +71,7 @@ void CheckLearningText(const Bitmap& glyph) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Bytes in(data, size);
+  FuzzBytes in(data, size);
   const int width = 1 + in.Next() % 40;
   const int height = 1 + in.Next() % 40;
   const uint8_t flags = in.Next();
@@ -103,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The tail as raw input to both table readers: refused or accepted, never more.
   {
-    const std::string_view rest = in.Rest();
+    const std::string_view rest = in.RestText();
     GlyphTable::FromText(rest);
     std::vector<int32_t> raw;
     for (size_t i = 0; i + 1 < rest.size(); i += 2) {

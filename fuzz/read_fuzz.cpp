@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "facts/GameColours.h"
+#include "fuzz/Check.h"
+#include "fuzz/FuzzBytes.h"
 #include "image/Capture.h"
 #include "image/PictureFile.h"
 #include "platform/Bitmap.h"
@@ -63,31 +65,10 @@ constexpr vz::Colour kPalette[] = {
     vz::MakeColour(255, 215, 0),   vz::MakeColour(128, 128, 128),
 };
 
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "read_fuzz: %s\n", what);
-    std::abort();
-  }
-}
-
 std::vector<vz::Bitmap>& Bases() {
   static std::vector<vz::Bitmap> bases;
   return bases;
 }
-
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool Empty() const { return pos_ >= size_; }
-  uint8_t Next() { return pos_ < size_ ? data_[pos_++] : 0; }
-  int Next16() { return Next() | (Next() << 8); }
-  std::span<const uint8_t> Rest() const { return {data_ + std::min(pos_, size_), size_ - std::min(pos_, size_)}; }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
 
 uint32_t BigEndian32(std::span<const uint8_t> b, size_t at) {
   return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
@@ -114,7 +95,7 @@ vz::Colour PixelColour(uint8_t b) {
   return vz::MakeColour(b, static_cast<uint8_t>(b * 5), static_cast<uint8_t>(b * 11));
 }
 
-vz::Bitmap Painted(uint8_t selector, Bytes& in) {
+vz::Bitmap Painted(uint8_t selector, FuzzBytes& in) {
   const std::vector<vz::Bitmap>& bases = Bases();
   const size_t which = selector % (bases.size() + 1);
   vz::Bitmap picture;
@@ -169,7 +150,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Bytes in(data, size);
+  FuzzBytes in(data, size);
   const uint8_t selector = in.Next();
   const uint8_t options = in.Next();
 

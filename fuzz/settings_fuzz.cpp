@@ -12,9 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/Check.h"
+#include "fuzz/ScratchFolder.h"
 #include "platform/ProfileFile.h"
 #include "platform/Settings.h"
-#include "fuzz/ScratchFolder.h"
 
 namespace {
 
@@ -54,13 +55,6 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "settings_fuzz: %s\n", what);
-    abort();
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -82,12 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(in);
 
   const std::filesystem::path& file = ScratchFile();
-  {
-    FILE* f = std::fopen(file.c_str(), "wb");
-    Check(f != nullptr, "cannot write scratch file");
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-  }
+  WriteScratchFile(file, text);
   vz::Settings settings;
   vz::LoadSettingsFrom(file.string(), settings);
   Check(settings.PlaySpeed >= 1 && settings.PlaySpeed <= 10, "speed out of range");

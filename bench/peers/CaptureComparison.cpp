@@ -34,13 +34,8 @@ Bitmap NoisePicture() {
 }  // namespace
 
 void CompareCapture(const Inputs& in, Report& report) {
-  Row row;
-  row.area = "capture";
-  row.what = "window 1000x800 (3.2 MB)";
-  row.ours = "SnapshotWindow (X11, MIT-SHM)";
-  row.peer = "memcpy of the same bytes";
-  row.goalRatio = 3;
-  row.goal = "within 3x of memcpy";
+  Row row{.area = "capture", .what = "window 1000x800 (3.2 MB)", .ours = "SnapshotWindow (X11, MIT-SHM)",
+          .peer = "memcpy of the same bytes", .goalRatio = 3, .goal = "within 3x of memcpy"};
 
   std::string error;
   auto server = test::XServer::Start({}, &error);
@@ -85,11 +80,7 @@ void CompareCapture(const Inputs& in, Report& report) {
   // The X server's share of a capture: it fills a shared segment with the
   // same rectangle, and nothing is copied out of it. What our capture adds
   // to this is the copy into a new picture.
-  Row server_share = row;
-  server_share.what = "the X server's share alone (no copy out)";
-  server_share.ours = "MIT-SHM GetImage round trip";
-  server_share.goalRatio = 0;
-  server_share.goal.clear();
+  Row server_share = row.Share("the X server's share alone (no copy out)", "MIT-SHM GetImage round trip");
   xcb_connection_t* c = server->Connection();
   auto segment = x11::SharedMemorySegment::Create(c, bytes);
   if (segment) {

@@ -51,13 +51,8 @@ char FirstLetter(const std::string& text) {
 }  // namespace
 
 void CompareLetters(const Inputs& in, Report& report) {
-  Row row;
-  row.area = "letters";
-  row.what = "one letter tile";
-  row.ours = "TextRecog";
-  row.peer = "Tesseract (single char, a-z, 1 thread)";
-  row.goalRatio = 0.01;
-  row.goal = "100% correct, 100x faster";
+  Row row{.area = "letters", .what = "one letter tile", .ours = "TextRecog",
+          .peer = "Tesseract (single char, a-z, 1 thread)", .goalRatio = 0.01, .goal = "100% correct, 100x faster"};
 
   std::vector<Capture> tiles;
   for (Capture& c : LoadCaptures({in.sourceDir / "bench/data/tiles"})) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vz::peers {
@@ -33,6 +34,8 @@ double MedianMs(int runs, Work&& work) {
 
 // One line of the comparison: our component beside its peer on the same
 // inputs. A row without figures (ourMs < 0) is pending, `note` says why.
+// Every field a comparison may leave out has an initialiser, so a row is
+// written with designated initialisers naming only what it sets.
 struct Row {
   std::string area;     // "letters", "search", "words", "capture", "screen"
   std::string what;     // the case, e.g. "anchor 157, 424x300 sweep area"
@@ -40,14 +43,25 @@ struct Row {
   std::string peer;     // what it is measured against
   double ourMs = -1;
   double peerMs = -1;
-  std::string ourResult;   // e.g. "26/26 correct", "found"
-  std::string peerResult;
+  std::string ourResult{};  // e.g. "26/26 correct", "found"
+  std::string peerResult{};
   // The ratio ours / peer must stay at or below this for the goal to hold
   // (0.01 means "100x faster"); 0 when the row carries no goal.
   double goalRatio = 0;
   std::string goal;     // the goal in words
-  std::string note;
+  std::string note{};
   bool qualityOk = true;  // our answers are the right ones
+
+  // A row for a share of this row's work, measured against the same peer:
+  // it carries no goal of its own.
+  Row Share(std::string shareWhat, std::string shareOurs) const {
+    Row share = *this;
+    share.what = std::move(shareWhat);
+    share.ours = std::move(shareOurs);
+    share.goalRatio = 0;
+    share.goal.clear();
+    return share;
+  }
 
   bool Pending() const { return ourMs < 0 || peerMs <= 0; }
   double Ratio() const { return Pending() ? 0 : ourMs / peerMs; }

@@ -17,13 +17,8 @@
 namespace vz::peers {
 
 void CompareScreenReading(const Inputs& in, Report& report) {
-  Row row;
-  row.area = "screen";
-  row.what = "located screen reading";
-  row.ours = "ReadScreenState (located)";
-  row.peer = "SnapshotWindow alone";
-  row.goalRatio = 2;
-  row.goal = "within 2x of the bare capture";
+  Row row{.area = "screen", .what = "located screen reading", .ours = "ReadScreenState (located)",
+          .peer = "SnapshotWindow alone", .goalRatio = 2, .goal = "within 2x of the bare capture"};
 
   const std::vector<Capture> captures =
       LoadCaptures({in.sourceDir / "tests/data/screens", in.sourceDir / "bench/data/screens"});
@@ -96,11 +91,7 @@ void CompareScreenReading(const Inputs& in, Report& report) {
 
   // The locator's home-icon search runs on every pass, located or not; its
   // share of the reading, measured on the snapshot just taken.
-  Row home = row;
-  home.what = "its home-icon search alone (988, fuzzy 15 %)";
-  home.ours = "FindImageInRegionFuzzy";
-  home.goalRatio = 0;
-  home.goal.clear();
+  Row home = row.Share("its home-icon search alone (988, fuzzy 15 %)", "FindImageInRegionFuzzy");
   const int w = shot.Width() - 1;  // the window's own width
   Point found;
   bool homeFound = false;

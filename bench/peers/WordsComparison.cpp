@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "bench/peers/Comparisons.h"
-#include "bench/peers/RunProgram.h"
 #include "engine/DictionaryStore.h"
 #include "engine/WordFinder.h"
 #include "platform/Settings.h"
+#include "tests/support/ChildProcess.h"
 
 namespace vz::peers {
 namespace {
@@ -72,13 +72,8 @@ std::set<std::string> Lines(const std::string& text) {
 }  // namespace
 
 void CompareWords(const Inputs& in, Report& report) {
-  Row row;
-  row.area = "words";
-  row.what = "word list for a rack of six (100 racks)";
-  row.ours = "FindWords";
-  row.peer = "an -w -m 3 (one run per rack)";
-  row.goalRatio = 0.01;
-  row.goal = "100x faster, identical word sets";
+  Row row{.area = "words", .what = "word list for a rack of six (100 racks)", .ours = "FindWords",
+          .peer = "an -w -m 3 (one run per rack)", .goalRatio = 0.01, .goal = "100x faster, identical word sets"};
 
   const std::vector<std::string> words = PlayableWords(in.sourceDir / "data/dictionary.dat");
   const std::vector<std::string> racks = Racks(words);
@@ -117,7 +112,7 @@ void CompareWords(const Inputs& in, Report& report) {
 
     std::optional<std::string> theirs;
     peerTimes.push_back(MedianMs(peerRuns, [&] {
-      theirs = RunProgram({an, "-w", "-m", "3", "-d", file.string(), rack});
+      theirs = test::ProgramOutput({an, "-w", "-m", "3", "-d", file.string(), rack});
     }));
     if (!theirs) {
       ++peerFailed;

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/RunProgram.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace vz::test {
@@ -16,22 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Output {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
 // Runs `program args...` with stdout and stderr kept apart, without a display.
-Output Launch(const fs::path& program, const std::vector<std::string>& args, const fs::path& scratch) {
-  std::vector<std::string> argv = {"sh", "-c", "exec \"$0\" \"$@\" 2>\"$VZ_ERR_FILE\"", program.string()};
+RunResult Launch(const fs::path& program, const std::vector<std::string>& args, const fs::path& scratch) {
+  std::vector<std::string> argv = {program.string()};
   argv.insert(argv.end(), args.begin(), args.end());
-  const fs::path out = scratch / "stdout", err = scratch / "stderr";
-  Output o;
-  o.code = RunProgram(argv, {"VZ_ERR_FILE=" + err.string(), "DISPLAY=", "QT_QPA_PLATFORM="}, out);
-  o.out = ReadFile(out);
-  o.err = ReadFile(err);
-  return o;
+  return RunKeepingOutput(argv, scratch, {"DISPLAY=", "QT_QPA_PLATFORM="});
 }
 
 class CommandLine : public ::testing::Test {
@@ -112,8 +101,8 @@ TEST_F(CommandLine, EachCaseGivesItsExitCodeAndItsLines) {
        "\nusage: vexle-zindy [--autoplay] [--games N] [--minutes M]\nTry 'vexle-zindy --help'\n", false, true},
   };
   for (const Case& c : cases) {
-    const Output o = Launch(c.program, c.args, scratch_.Path());
-    EXPECT_EQ(o.code, c.code) << c.name << "\n" << o.err;
+    const RunResult o = Launch(c.program, c.args, scratch_.Path());
+    EXPECT_EQ(o.exitCode, c.code) << c.name << "\n" << o.err;
     if (c.outHolds) {
       EXPECT_NE(o.out.find(c.out), std::string::npos) << c.name << "\n" << o.out;
     } else {
@@ -145,8 +134,8 @@ TEST_F(CommandLine, WordsFollowsTheSettingsUnlessToldOtherwise) {
       {{"words", "aelpps", "--order", "length", "--reverse"}, "apples\napple\nale\nsap\n"},
   };
   for (const auto& c : cases) {
-    const Output o = Launch(program / "zindy", c.args, scratch_.Path());
-    EXPECT_EQ(o.code, 0) << o.err;
+    const RunResult o = Launch(program / "zindy", c.args, scratch_.Path());
+    EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(o.out, c.out) << testing::PrintToString(c.args);
   }
 }

@@ -5,16 +5,18 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/Desktop.h"
+#include "platform/x11/X11Desktop.h"
 #include "tests/sanitizers/Instrumented.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/XServer.h"
 #include "tools/refcut/GameLog.h"
 
@@ -22,21 +24,12 @@ namespace vz::test::e2e {
 
 using Clock = std::chrono::steady_clock;
 
-inline std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The last lines of a log, enough to tell where play stopped.
 inline std::string Tail(const std::string& text, size_t lines = 25) {
   size_t at = text.size();
   for (size_t n = 0; n <= lines && at != std::string::npos && at > 0; ++n) at = text.rfind('\n', at - 1);
   return at == std::string::npos ? text : text.substr(at + 1);
 }
-
-inline void WriteFile(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 // True when every letter of `word` can be taken from a distinct tile.
 inline bool SpelledBy(const std::string& word, const std::string& tiles) {
@@ -101,7 +94,9 @@ class AutoPlayTest : public ::testing::Test {
   void TearDown() override {
     if (!program_) return;
     const std::optional<int> code = program_->ExitCode();
-    if (code) EXPECT_EQ(*code, 0) << "the program ended on its own with an error:\n" << Tail(ReadFile(programLog_));
+    if (code) {
+      EXPECT_EQ(*code, 0) << "the program ended on its own with an error:\n" << Tail(ReadFile(programLog_));
+    }
     program_->Stop();
     for (const auto& report : SanitizerReports(sanitizerLog_)) {
       ADD_FAILURE() << "sanitizer report from the program (" << report << "):\n" << ReadFile(report);
@@ -204,6 +199,42 @@ class AutoPlayTest : public ::testing::Test {
   std::unique_ptr<ChildProcess> game_;
   std::unique_ptr<ChildProcess> program_;
   std::vector<Arrival> arrivals_;
+};
+
+// The game's window title.
+constexpr const char* kGameTitle = "Tulo Word Vexle";
+
+// AutoPlayTest with the desktop watched through a connection of the test's
+// own, never through the program.
+class WatchedDesktopTest : public AutoPlayTest {
+ protected:
+  void SetUp() override {
+    AutoPlayTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    StatusOr<std::unique_ptr<Desktop>> opened = OpenX11Desktop(server_->Display().c_str());
+    ASSERT_TRUE(opened.Ok()) << opened.Message();
+    desktop_ = std::move(opened).Value();
+  }
+
+  // A visible top-level window titled `title` (with `notMinimised`, one that
+  // shows), or kNoWindow.
+  WindowId FindTitled(const std::string& title, bool notMinimised = false) {
+    for (WindowId w : desktop_->TopLevelWindows()) {
+      if (desktop_->Title(w) == title && desktop_->IsVisible(w) && !(notMinimised && desktop_->IsMinimised(w))) {
+        return w;
+      }
+    }
+    return kNoWindow;
+  }
+
+  // Waits for a window titled `title` that shows; kNoWindow when none came.
+  WindowId WaitForWindow(const std::string& title) {
+    WindowId found = kNoWindow;
+    WaitUntil([&] { return (found = FindTitled(title, true)) != kNoWindow; }, ScaledWait(30000));
+    return found;
+  }
+
+  std::unique_ptr<Desktop> desktop_;
 };
 
 }  // namespace vz::test::e2e

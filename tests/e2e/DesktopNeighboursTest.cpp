@@ -6,15 +6,12 @@
 
 #include <xcb/xcb.h>
 
-#include "platform/Desktop.h"
-#include "platform/x11/X11Desktop.h"
 #include "tests/e2e/AutoPlayFixture.h"
 #include "tests/support/TestWindow.h"
 
 namespace vz::test::e2e {
 namespace {
 
-constexpr const char* kGameTitle = "Tulo Word Vexle";
 constexpr const char* kNeighbourTitle = "Neighbour Page";
 
 // An ordinary page with no game that writes a console line for every press
@@ -34,23 +31,8 @@ document.addEventListener("mousedown", function (e) {
 
 // The other windows of a user's desktop beside the game: they are watched
 // through a connection of the test's own, never through the program.
-class DesktopNeighboursTest : public AutoPlayTest {
+class DesktopNeighboursTest : public WatchedDesktopTest {
  protected:
-  void SetUp() override {
-    AutoPlayTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    StatusOr<std::unique_ptr<Desktop>> opened = OpenX11Desktop(server_->Display().c_str());
-    ASSERT_TRUE(opened.Ok()) << opened.Message();
-    desktop_ = std::move(opened).Value();
-  }
-
-  WindowId FindTitled(const std::string& title) {
-    for (WindowId w : desktop_->TopLevelWindows()) {
-      if (desktop_->Title(w) == title && desktop_->IsVisible(w)) return w;
-    }
-    return kNoWindow;
-  }
-
   // The top-level window a user sees at a screen point.
   WindowId TopWindowAt(Point screen) {
     WindowId w = desktop_->WindowFromPoint(screen);
@@ -110,7 +92,6 @@ class DesktopNeighboursTest : public AutoPlayTest {
     return "Game log:\n" + Tail(ReadFile(gameLog_)) + "\nProgram:\n" + ReadFile(programLog_);
   }
 
-  std::unique_ptr<Desktop> desktop_;
   std::unique_ptr<ChildProcess> neighbour_;
   std::filesystem::path neighbourLog_;
   WindowId neighbourWindow_ = kNoWindow;

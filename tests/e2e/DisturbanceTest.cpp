@@ -9,7 +9,7 @@
 namespace vz::test::e2e {
 namespace {
 
-constexpr const char* kGameTitle = "^Tulo Word Vexle$";
+constexpr const char* kGameTitlePattern = "^Tulo Word Vexle$";
 
 // What the user does to the game window while the program plays, and what
 // the program must do about it.
@@ -42,7 +42,7 @@ class DisturbanceTest : public AutoPlayTest, public ::testing::WithParamInterfac
 };
 
 std::vector<std::string> OnGame(std::vector<std::string> command) {
-  std::vector<std::string> argv = {"xdotool", "search", "--name", kGameTitle};
+  std::vector<std::string> argv = {"xdotool", "search", "--name", kGameTitlePattern};
   argv.insert(argv.end(), command.begin(), command.end());
   return argv;
 }

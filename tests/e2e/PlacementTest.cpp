@@ -5,44 +5,17 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Desktop.h"
-#include "platform/x11/X11Desktop.h"
 #include "tests/e2e/AutoPlayFixture.h"
 
 namespace vz::test::e2e {
 namespace {
 
-constexpr const char* kGameTitle = "Tulo Word Vexle";
 constexpr const char* kProgramTitle = "Vexle Zindy 8.9 - Tulo version";
 
 // Where the window manager and the program itself put the program's window,
 // watched through a connection of the test's own.
-class PlacementTest : public AutoPlayTest {
+class PlacementTest : public WatchedDesktopTest {
  protected:
-  void SetUp() override {
-    AutoPlayTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    StatusOr<std::unique_ptr<Desktop>> opened = OpenX11Desktop(server_->Display().c_str());
-    ASSERT_TRUE(opened.Ok()) << opened.Message();
-    desktop_ = std::move(opened).Value();
-  }
-
-  WindowId WaitForWindow(const std::string& title) {
-    WindowId found = kNoWindow;
-    WaitUntil(
-        [&] {
-          for (WindowId w : desktop_->TopLevelWindows()) {
-            if (desktop_->Title(w) == title && desktop_->IsVisible(w) && !desktop_->IsMinimised(w)) {
-              found = w;
-              return true;
-            }
-          }
-          return false;
-        },
-        ScaledWait(30000));
-    return found;
-  }
-
   Rect RectOf(WindowId w) { return desktop_->WindowRect(w).value_or(Rect{}); }
   static std::string Describe(const Rect& r) {
     return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
@@ -76,18 +49,23 @@ class PlacementTest : public AutoPlayTest {
            ReadFile(folder_ / "Karvo.ini");
   }
 
-  std::unique_ptr<Desktop> desktop_;
+  // The game, then the program started with `options`, each with its window
+  // showing; `game` and `own` are those windows.
+  void StartBoth(const std::vector<std::string>& options, WindowId& game, WindowId& own) {
+    StartGame({"seed=7", "round=90", "start=1", "popup=0", "site=0"});
+    ASSERT_FALSE(HasFatalFailure());
+    game = WaitForWindow(kGameTitle);
+    ASSERT_NE(game, kNoWindow);
+    StartProgram(options);
+    ASSERT_FALSE(HasFatalFailure());
+    own = WaitForWindow(kProgramTitle);
+    ASSERT_NE(own, kNoWindow) << Report();
+  }
 };
 
 TEST_F(PlacementTest, FirstStartOpensBesideTheGameAndStaysOffItWhilePlaying) {
-  StartGame({"seed=7", "round=90", "start=1", "popup=0", "site=0"});
-  ASSERT_FALSE(HasFatalFailure());
-  const WindowId game = WaitForWindow(kGameTitle);
-  ASSERT_NE(game, kNoWindow);
-  StartProgram({"--autoplay"});
-  ASSERT_FALSE(HasFatalFailure());
-  const WindowId own = WaitForWindow(kProgramTitle);
-  ASSERT_NE(own, kNoWindow) << Report();
+  WindowId game = kNoWindow, own = kNoWindow;
+  ASSERT_NO_FATAL_FAILURE(StartBoth({"--autoplay"}, game, own));
 
   const Rect work = desktop_->WorkArea();
   std::string overlap;
@@ -111,14 +89,8 @@ TEST_F(PlacementTest, OpensOverTheGameMovesAsideAndPlays) {
   // The user put the window over the game's tiles in an earlier run.
   WriteFile(folder_ / "Karvo.ini",
             "[AUTO-PLAY]\nAlwaysPlayAgain:=1\n[GENERAL]\nAlwaysOnTop:=1\n[PLACEMENT]\nLeft:=300\nTop:=380\n");
-  StartGame({"seed=7", "round=90", "start=1", "popup=0", "site=0"});
-  ASSERT_FALSE(HasFatalFailure());
-  const WindowId game = WaitForWindow(kGameTitle);
-  ASSERT_NE(game, kNoWindow);
-  StartProgram({"--autoplay"});
-  ASSERT_FALSE(HasFatalFailure());
-  const WindowId own = WaitForWindow(kProgramTitle);
-  ASSERT_NE(own, kNoWindow) << Report();
+  WindowId game = kNoWindow, own = kNoWindow;
+  ASSERT_NO_FATAL_FAILURE(StartBoth({"--autoplay"}, game, own));
 
   ASSERT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= 3; }, ScaledWait(45000)))
       << "no play after stepping aside\n" << Report();
@@ -127,13 +99,8 @@ TEST_F(PlacementTest, OpensOverTheGameMovesAsideAndPlays) {
 }
 
 TEST_F(PlacementTest, RemembersWhereTheUserPutItAcrossMinimiseCollapseAndRuns) {
-  StartGame({"seed=7", "round=90", "start=1", "popup=0", "site=0"});
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_NE(WaitForWindow(kGameTitle), kNoWindow);
-  StartProgram({});
-  ASSERT_FALSE(HasFatalFailure());
-  WindowId own = WaitForWindow(kProgramTitle);
-  ASSERT_NE(own, kNoWindow) << Report();
+  WindowId game = kNoWindow, own = kNoWindow;
+  ASSERT_NO_FATAL_FAILURE(StartBoth({}, game, own));
   SettledCorner(own);
 
   // The user drags it somewhere else.

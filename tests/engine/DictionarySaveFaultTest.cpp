@@ -19,7 +19,6 @@
 namespace vz {
 namespace {
 
-using test::FaultName;
 using test::FaultyFolder;
 using test::FolderFault;
 using test::ReadFile;
@@ -39,6 +38,9 @@ struct Scene {
     editor = std::make_unique<DictionaryEditor>(store, settings, CConfig(ini), nullptr);
     editor->SetSearchEnabled(true);
   }
+
+  // Whether the store still holds the dictionary, as a row reports it.
+  std::string StoreFate() const { return store.dictionaryLoaded.load() ? ", store kept" : ", store dropped"; }
 
   std::filesystem::path dict;
   std::filesystem::path ini;
@@ -68,7 +70,7 @@ const SaveRow kSaveRows[] = {
      [](Scene& s) {
        s.editor->TextChanged("newt");
        s.editor->Add("newt");
-       return s.editor->Status() + (s.store.dictionaryLoaded.load() ? ", store kept" : ", store dropped");
+       return s.editor->Status() + s.StoreFate();
      },
      // The store still matches the file, so it stays loaded.
      "Word not added - words.dat: {reason}, store kept"},
@@ -76,7 +78,7 @@ const SaveRow kSaveRows[] = {
      [](Scene& s) {
        s.editor->TextChanged("dog");
        s.editor->Remove("dog");
-       return s.editor->Status() + (s.store.dictionaryLoaded.load() ? ", store kept" : ", store dropped");
+       return s.editor->Status() + s.StoreFate();
      },
      // Memory lost the word but the file has it: reload from the file.
      "Word not removed - words.dat: {reason}, store dropped"},
@@ -84,7 +86,7 @@ const SaveRow kSaveRows[] = {
      [](Scene& s) {
        s.editor->ChooseFile("/elsewhere/other.dat");
        return s.editor->Status() + ", setting " + s.settings.Dictionary + ", shown " + s.editor->ShownPath() +
-              (s.store.dictionaryLoaded.load() ? ", store kept" : ", store dropped");
+              s.StoreFate();
      },
      // A choice that is not saved would silently revert at the next start.
      "Dictionary not changed - Karvo.ini: {reason}, setting {dict}, shown {dict}, store kept"},
@@ -114,21 +116,13 @@ TEST_P(DictionarySaveFaultTest, OldFilesSurviveWholeAndTheUserIsTold) {
   EXPECT_EQ(*told, expected);
   EXPECT_EQ(ReadFile(scene.dict), kWords);
   EXPECT_EQ(ReadFile(scene.ini), kIni);
-  std::set<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-    left.insert(entry.path().filename().string());
-  }
-  EXPECT_EQ(left, (std::set<std::string>{"Karvo.ini", "words.dat"})) << "no temporary file left behind";
+  EXPECT_EQ(folder.Entries(), (std::set<std::string>{"Karvo.ini", "words.dat"})) << "no temporary file left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, DictionarySaveFaultTest,
-    ::testing::Combine(::testing::Values(FolderFault::kDiskFull, FolderFault::kFileSizeLimit,
-                                         FolderFault::kReadOnly),
-                       ::testing::ValuesIn(kSaveRows)),
-    [](const auto& info) {
-      return FaultName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-    });
+    ::testing::Combine(::testing::ValuesIn(test::kEveryFolderFault), ::testing::ValuesIn(kSaveRows)),
+    test::FaultCaseName());
 
 }  // namespace
 }  // namespace vz

@@ -24,7 +24,6 @@
 namespace vz {
 namespace {
 
-using test::FaultName;
 using test::FaultyFolder;
 using test::FolderFault;
 using test::ReadFile;
@@ -54,19 +53,13 @@ const Writer kWriters[] = {
 
 // What stands at the name the user gave before the write.
 enum class Target { kNothing, kExistingFile, kLinkToExistingFile };
-std::string TargetName(Target t) {
+std::string CaseName(Target t) {
   switch (t) {
     case Target::kNothing: return "NoFile";
     case Target::kExistingFile: return "ExistingFile";
     case Target::kLinkToExistingFile: return "LinkToExistingFile";
   }
   return "";
-}
-
-std::set<std::string> Listing(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
 }
 
 class PictureWriteFaultTest : public ::testing::TestWithParam<std::tuple<FolderFault, Writer, Target>> {};
@@ -80,7 +73,7 @@ TEST_P(PictureWriteFaultTest, FailedWriteLeavesEverythingAsItWas) {
       folder / (std::string(target == Target::kLinkToExistingFile ? "link-to-" : "") + writer.file);
   if (target != Target::kNothing) WriteFile(folder / writer.file, old);
   if (target == Target::kLinkToExistingFile) std::filesystem::create_symlink(writer.file, named);
-  const std::set<std::string> before = Listing(folder.Path());
+  const std::set<std::string> before = folder.Entries();
 
   const std::optional<std::string> result =
       folder.Run([&, &write = writer.write] { return std::string(write(named, BigPicture()) ? "written" : "failed"); });
@@ -88,7 +81,7 @@ TEST_P(PictureWriteFaultTest, FailedWriteLeavesEverythingAsItWas) {
   ASSERT_TRUE(result) << "the write crashed or the fault could not be staged";
 
   EXPECT_EQ(*result, "failed");
-  EXPECT_EQ(Listing(folder.Path()), before) << "nothing removed, no temporary file left";
+  EXPECT_EQ(folder.Entries(), before) << "nothing removed, no temporary file left";
   if (target != Target::kNothing) EXPECT_EQ(ReadFile(folder / writer.file), old);
   if (target == Target::kLinkToExistingFile) EXPECT_TRUE(std::filesystem::is_symlink(named));
 
@@ -103,10 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, PictureWriteFaultTest,
                                             ::testing::ValuesIn(kWriters),
                                             ::testing::Values(Target::kNothing, Target::kExistingFile,
                                                               Target::kLinkToExistingFile)),
-                         [](const auto& info) {
-                           return FaultName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name + "_" +
-                                  TargetName(std::get<2>(info.param));
-                         });
+                         test::FaultCaseName());
 
 TEST(PictureWriteTest, ReportsWhyTheDiskRefusedTheWrite) {
   FaultyFolder folder(FolderFault::kFileSizeLimit);
@@ -172,7 +162,7 @@ TEST(PictureWriteTest, RefusesTargetsThatAreNotRegularFiles) {
   }
   std::set<std::string> expected{"folder", "pipe"};
   if (device) expected.insert("full");
-  EXPECT_EQ(Listing(dir.Path()), expected) << "no temporary file left";
+  EXPECT_EQ(test::EntryNames(dir.Path()), expected) << "no temporary file left";
 }
 
 // A stream that takes only its first `room` bytes, as a file on a disk

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/ChildProcess.h"
-#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XServer.h"
 

@@ -2,16 +2,11 @@
 // window before its clicks: no button press reaches the other window.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 
-#include "screen/GameScreen.h"
-#include "screen/PlayFlags.h"
-#include "tests/x11/X11TestFixture.h"
+#include "tests/livescreen/LiveScreenFixture.h"
 
 namespace vz::test {
 namespace {
@@ -25,32 +20,12 @@ struct GoneRow {
 };
 void PrintTo(const GoneRow& row, std::ostream* os) { *os << row.name; }
 
-class GameWindowGoneClickTest : public X11DesktopTest, public ::testing::WithParamInterface<GoneRow> {
+class GameWindowGoneClickTest : public LiveScreenTest, public ::testing::WithParamInterface<GoneRow> {
  protected:
-  void SetUp() override {
-    Start(/*windowManager=*/true);
-    if (HasFatalFailure()) return;
-    SetActiveDesktop(desktop_.get());
-  }
-  void TearDown() override {
-    game_.reset();
-    SetActiveDesktop(nullptr);
-  }
-
-  std::string Log() const {
-    std::ifstream in(log_, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
   // A whole-screen window that records the presses it gets.
   std::unique_ptr<TestWindow> Other() {
     return Show("Other", {0, 0, 1280, 1024}, MakeColour(0x10, 0x80, 0x10), XCB_EVENT_MASK_BUTTON_PRESS);
   }
-
-  std::filesystem::path log_;
-  std::unique_ptr<ChildProcess> game_;
 };
 
 TEST_P(GameWindowGoneClickTest, NoPressReachesTheWindowThatIsThereNow) {
@@ -58,20 +33,12 @@ TEST_P(GameWindowGoneClickTest, NoPressReachesTheWindowThatIsThereNow) {
   std::unique_ptr<TestWindow> other;
   if (row.otherBelow) other = Other();
 
-  log_ = server_->Folder() / "game.log";
-  game_ = server_->Launch({std::string(VZ_SOURCE_DIR) + "/scripts/play-game", "--log", log_.string(), "start=0",
-                           "popup=0", "site=0", "round=0", "seed=7", "screen=board", "letters=STREAM"},
-                          "play-game.log");
-  ASSERT_TRUE(game_);
+  Launch(Still({"screen=board", "letters=STREAM"}));
+  ASSERT_FALSE(HasFatalFailure());
   PlayFlags flags;
   GameScreen screen(&flags);
   ScreenState state;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        state = screen.ReadScreenState();
-        return screen.IsLocated() && state.substr(0, 6) == "stream";
-      },
-      30000))
+  ASSERT_TRUE(ReadsUntil(screen, state, [](const ScreenState& s) { return s.substr(0, 6) == "stream"; }, 30000))
       << "last reading " << state << "; see " << server_->Folder();
   const WindowId game = screen.GameWindow();
 

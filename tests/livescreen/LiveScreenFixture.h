@@ -3,25 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/Desktop.h"
+#include "screen/GameScreen.h"
+#include "screen/PlayFlags.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 #include "tests/x11/X11TestFixture.h"
 #include "tools/refcut/GameLog.h"
 
 namespace vz::test {
-
-inline std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The practice game in a real Chromium app window under openbox, read and
 // clicked through the X11 desktop exactly as the assistant does it; the
@@ -36,6 +32,14 @@ class LiveScreenTest : public X11DesktopTest {
   void TearDown() override {
     game_.reset();
     SetActiveDesktop(nullptr);
+  }
+
+  // scripts/play-game options for a game that shows `view` and nothing
+  // else: no start screen, pop-up, site page or round of its own accord.
+  static std::vector<std::string> Still(std::initializer_list<std::string> view) {
+    std::vector<std::string> options = {"start=0", "popup=0", "site=0", "round=0", "seed=7"};
+    options.insert(options.end(), view);
+    return options;
   }
 
   void Launch(const std::vector<std::string>& options) {
@@ -62,6 +66,25 @@ class LiveScreenTest : public X11DesktopTest {
 
   bool LogShows(const std::string& text, int timeoutMs = 5000) {
     return WaitUntil([&] { return Log().find(text) != std::string::npos; }, timeoutMs);
+  }
+
+  // Reads the screen until the game is located and `shows` holds for the
+  // reading, or `timeoutMs` passes; `state` keeps the last reading.
+  static bool ReadsUntil(GameScreen& screen, ScreenState& state,
+                         const std::function<bool(const ScreenState&)>& shows, int timeoutMs) {
+    return WaitUntil(
+        [&] {
+          state = screen.ReadScreenState();
+          return screen.IsLocated() && shows(state);
+        },
+        timeoutMs);
+  }
+
+  // As in play: the game in front and clicks allowed.
+  static void PlayInFront(GameScreen& screen, PlayFlags& flags) {
+    screen.BringGameToFront();
+    ASSERT_TRUE(WaitUntil([&] { return screen.IsGameForeground(); }, 5000));
+    flags.playing = true;
   }
 
   std::filesystem::path log_;

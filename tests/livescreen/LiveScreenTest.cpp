@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "screen/GameScreen.h"
-#include "screen/PlayFlags.h"
 #include "tests/livescreen/LiveScreenFixture.h"
 #include "tools/refcut/GameLog.h"
 
@@ -15,24 +12,17 @@ namespace vz::test {
 namespace {
 
 TEST_F(LiveScreenTest, BoardIsReadAndTileClicksEnterTheirLetters) {
-  Launch({"start=0", "popup=0", "site=0", "round=0", "seed=7", "screen=board", "letters=STREAM"});
+  Launch(Still({"screen=board", "letters=STREAM"}));
   ASSERT_FALSE(HasFatalFailure());
   PlayFlags flags;
   GameScreen screen(&flags);
   ScreenState state;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        state = screen.ReadScreenState();
-        return screen.IsLocated() && state.substr(0, 6) == "stream";
-      },
-      15000))
+  ASSERT_TRUE(ReadsUntil(screen, state, [](const ScreenState& s) { return s.substr(0, 6) == "stream"; }, 15000))
       << "last reading " << state;
   EXPECT_EQ(screen.ScreenMode(), ModeBoard);
   EXPECT_EQ(state[17], '.') << "nothing entered: ENTER is disabled";
 
-  screen.BringGameToFront();
-  ASSERT_TRUE(WaitUntil([&] { return screen.IsGameForeground(); }, 5000));
-  flags.playing = true;
+  ASSERT_NO_FATAL_FAILURE(PlayInFront(screen, flags));
   // t, e, a, m: tiles 1, 3, 4, 5.
   for (int tile : {1, 3, 4, 5}) {
     screen.ClickRegions({tile});
@@ -59,25 +49,18 @@ TEST_F(LiveScreenTest, BoardIsReadAndTileClicksEnterTheirLetters) {
 }
 
 TEST_F(LiveScreenTest, ResultsScreenReadsItsButtonAndNumbers) {
-  Launch({"start=0", "popup=0", "site=0", "round=0", "seed=7", "screen=results", "scores=321:12", "bonus=0"});
+  Launch(Still({"screen=results", "scores=321:12", "bonus=0"}));
   ASSERT_FALSE(HasFatalFailure());
   PlayFlags flags;
   GameScreen screen(&flags);
   ScreenState state;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        state = screen.ReadScreenState();
-        return screen.IsLocated() && state[14] == 'X';
-      },
-      15000))
+  ASSERT_TRUE(ReadsUntil(screen, state, [](const ScreenState& s) { return s[14] == 'X'; }, 15000))
       << "last reading " << state;
   EXPECT_EQ(screen.ScreenMode(), ModeResults);
   EXPECT_EQ(screen.ReadScore(), 321);
   EXPECT_EQ(screen.ReadTokens(), 12);
 
-  screen.BringGameToFront();
-  ASSERT_TRUE(WaitUntil([&] { return screen.IsGameForeground(); }, 5000));
-  flags.playing = true;
+  ASSERT_NO_FATAL_FAILURE(PlayInFront(screen, flags));
   screen.ClickRegions({14});
   EXPECT_TRUE(LogShows("\"element\":\"play-again\"")) << Log();
   EXPECT_TRUE(WaitUntil(
@@ -112,7 +95,7 @@ TEST_F(LiveScreenTest, InterruptScreenButtonsCloseTheirScreens) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.view);
-    std::vector<std::string> options = {"start=0", "popup=0", "site=0", "round=0", "seed=7"};
+    std::vector<std::string> options = Still({});
     std::istringstream view(c.view);
     for (std::string option; view >> option;) options.push_back(option);
     Launch(options);
@@ -120,12 +103,7 @@ TEST_F(LiveScreenTest, InterruptScreenButtonsCloseTheirScreens) {
     PlayFlags flags;
     GameScreen screen(&flags);
     ScreenState state;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          state = screen.ReadScreenState();
-          return screen.IsLocated() && state[c.position] == 'X';
-        },
-        20000))
+    ASSERT_TRUE(ReadsUntil(screen, state, [&](const ScreenState& s) { return s[c.position] == 'X'; }, 20000))
         << "last reading " << state << " in mode " << screen.ScreenMode() << "; see " << log_;
     EXPECT_EQ(screen.ScreenMode(), c.mode);
     std::string shown;
@@ -153,9 +131,7 @@ TEST_F(LiveScreenTest, InterruptScreenButtonsCloseTheirScreens) {
     }
 
     // As in play: a fresh reading of the game in front, then the click.
-    screen.BringGameToFront();
-    ASSERT_TRUE(WaitUntil([&] { return screen.IsGameForeground(); }, 5000));
-    flags.playing = true;
+    ASSERT_NO_FATAL_FAILURE(PlayInFront(screen, flags));
     ASSERT_TRUE(WaitUntil([&] { return screen.ReadScreenState()[c.position] == 'X'; }, 5000))
         << "lost in mode " << screen.ScreenMode();
     screen.ClickRegions({c.position});

@@ -16,7 +16,6 @@
 namespace vz {
 namespace {
 
-using test::FaultName;
 using test::FaultyFolder;
 using test::FolderFault;
 using test::ReadFile;
@@ -53,11 +52,7 @@ TEST_P(SettingsWriteFaultTest, ReportsFailureAndKeepsTheOldFile) {
   EXPECT_EQ(*result, "failed");
   EXPECT_EQ(ReadFile(folder / "Karvo.ini"), kIni);
   EXPECT_EQ(config.GetInt("SPEED", "PlaySpeed:", 0), 2);
-  std::set<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-    left.insert(entry.path().filename().string());
-  }
-  EXPECT_EQ(left, std::set<std::string>{"Karvo.ini"}) << "no temporary file left behind";
+  EXPECT_EQ(folder.Entries(), std::set<std::string>{"Karvo.ini"}) << "no temporary file left behind";
 
   // Once the fault is gone the same write goes through.
   EXPECT_TRUE(row.write(config));
@@ -65,12 +60,8 @@ TEST_P(SettingsWriteFaultTest, ReportsFailureAndKeepsTheOldFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SettingsWriteFaultTest,
-    ::testing::Combine(::testing::Values(FolderFault::kDiskFull, FolderFault::kFileSizeLimit,
-                                         FolderFault::kReadOnly),
-                       ::testing::ValuesIn(kWriteRows)),
-    [](const auto& info) {
-      return FaultName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-    });
+    ::testing::Combine(::testing::ValuesIn(test::kEveryFolderFault), ::testing::ValuesIn(kWriteRows)),
+    test::FaultCaseName());
 
 }  // namespace
 }  // namespace vz

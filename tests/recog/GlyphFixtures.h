@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -24,6 +25,54 @@ inline Runs One() {
   Runs rows = {{4, 1, 1}, {2, 3, 1}, {1, 4, 1}, {1, 1, 2, 1, 1}};
   for (int i = 0; i < 8; ++i) rows.push_back({4, 1, 1});
   return rows;
+}
+
+// The 7 with row `row` replaced, one row more, or its last row missing.
+inline Runs SevenWith(int row, std::vector<int32_t> runs) {
+  Runs r = Seven();
+  r[static_cast<size_t>(row)] = std::move(runs);
+  return r;
+}
+inline Runs SevenPlusRow() {
+  Runs r = Seven();
+  r.push_back({4, 1, 4});
+  return r;
+}
+inline Runs SevenMinusLastRow() {
+  Runs r = Seven();
+  r.pop_back();
+  return r;
+}
+
+// 11 rows of 9 ink pixels (99 in all); the second form has one pixel more.
+inline Runs NinetyNine() { return Runs(11, {1, 9, 2}); }
+inline Runs NinetyNinePlusOne() {
+  Runs r = NinetyNine();
+  r[5] = {1, 10, 1};
+  return r;
+}
+
+// Art magnified `k` times in each direction, as the game's tile font is far
+// larger than its digits.
+inline std::vector<std::string> Magnified(const std::vector<std::string>& art, int k = 4) {
+  std::vector<std::string> out;
+  for (const std::string& line : art) {
+    std::string wide;
+    for (const char c : line) wide.append(static_cast<size_t>(k), c);
+    for (int i = 0; i < k; ++i) out.push_back(wide);
+  }
+  return out;
+}
+
+// Letters of the synthetic tile font (7 rows, magnified four times): l, o
+// and t; any other letter is a chequer no table knows.
+inline std::vector<std::string> LetterArt(char c) {
+  switch (c) {
+    case 'l': return Magnified({"##", "##", "##", "##", "##", "##", "##"});
+    case 'o': return Magnified({".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."});
+    case 't': return Magnified({"..#..", "#####", "..#..", "..#..", "..#..", "..#..", "..###"});
+    default: return Magnified({"#.#.#", ".#.#.", "#.#.#", ".#.#.", "#.#.#", ".#.#.", "#.#.#"});
+  }
 }
 
 // Rows drawn as text: '#' is ink, anything else background. A background
@@ -66,6 +115,15 @@ inline GlyphShape Shape(const Runs& rows) {
   return *GlyphShape::FromRuns(entries);
 }
 
+// The width of a glyph: the runs of its first row.
+inline int RunsWidth(const Runs& rows) {
+  int width = 0;
+  for (const int32_t r : rows.front()) width += r;
+  return width;
+}
+
+inline Runs LetterRuns(char c) { return FromArt(LetterArt(c)); }
+
 struct FixtureRecord {
   Runs rows;
   char character;
@@ -81,6 +139,11 @@ inline GlyphTable MakeTable(int32_t fontId, const std::vector<FixtureRecord>& re
   }
   entries.push_back(kSectionEnd);
   return *GlyphTable::FromEntries(entries);
+}
+
+// The tile section with the synthetic letters l, o and t.
+inline GlyphTable LetterTable() {
+  return MakeTable(kLetterFont, {{LetterRuns('l'), 'l'}, {LetterRuns('o'), 'o'}, {LetterRuns('t'), 't'}});
 }
 
 // Paints the ink runs of `rows` with their top-left corner at (x, y).

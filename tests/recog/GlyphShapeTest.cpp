@@ -8,33 +8,12 @@ namespace vz {
 namespace {
 
 using test::FromArt;
+using test::NinetyNine;
+using test::NinetyNinePlusOne;
 using test::Runs;
-
-Runs SevenWith(int row, std::vector<int32_t> runs) {
-  Runs r = test::Seven();
-  r[static_cast<size_t>(row)] = std::move(runs);
-  return r;
-}
-
-Runs SevenPlusRow() {
-  Runs r = test::Seven();
-  r.push_back({4, 1, 4});
-  return r;
-}
-
-Runs SevenMinusLastRow() {
-  Runs r = test::Seven();
-  r.pop_back();
-  return r;
-}
-
-// 11 rows of 9 ink pixels: 99 in all.
-Runs NinetyNine() { return Runs(11, {1, 9, 2}); }
-Runs NinetyNinePlusOne() {
-  Runs r = NinetyNine();
-  r[5] = {1, 10, 1};
-  return r;
-}
+using test::SevenMinusLastRow;
+using test::SevenPlusRow;
+using test::SevenWith;
 
 Runs OneWithFaintTail() {
   Runs r = test::One();

@@ -19,56 +19,21 @@ namespace vz {
 namespace {
 
 using test::FromArt;
+using test::LetterTable;
+using test::NinetyNine;
+using test::NinetyNinePlusOne;
 using test::Runs;
+using test::SevenMinusLastRow;
+using test::SevenPlusRow;
+using test::SevenWith;
 
 constexpr Colour kPaper = MakeColour(240, 236, 220);
 constexpr Colour kInk = MakeColour(40, 40, 90);
 
-Runs SevenWith(int row, std::vector<int32_t> runs) {
-  Runs r = test::Seven();
-  r[static_cast<size_t>(row)] = std::move(runs);
-  return r;
-}
-Runs SevenPlusRow() {
-  Runs r = test::Seven();
-  r.push_back({4, 1, 4});
-  return r;
-}
-Runs SevenMinusLastRow() {
-  Runs r = test::Seven();
-  r.pop_back();
-  return r;
-}
 Runs Blob() { return FromArt({"#######", "#######", "#######"}); }
-// 11 rows of 9 ink pixels; the second form has one pixel more.
-Runs NinetyNine() { return Runs(11, {1, 9, 2}); }
-Runs NinetyNinePlusOne() {
-  Runs r = NinetyNine();
-  r[5] = {1, 10, 1};
-  return r;
-}
-
-// Letter art magnified `k` times, as the game's tile font is far larger
-// than its digits.
-std::vector<std::string> Magnify(const std::vector<std::string>& art, int k) {
-  std::vector<std::string> out;
-  for (const std::string& line : art) {
-    std::string wide;
-    for (const char c : line) wide.append(static_cast<size_t>(k), c);
-    for (int i = 0; i < k; ++i) out.push_back(wide);
-  }
-  return out;
-}
-const std::vector<std::string> kArtL = Magnify({"##", "##", "##", "##", "##", "##", "##"}, 4);
-const std::vector<std::string> kArtO = Magnify({".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}, 4);
-const std::vector<std::string> kArtT = Magnify({"..#..", "#####", "..#..", "..#..", "..#..", "..#..", "..###"}, 4);
 
 GlyphTable DigitTable() {
   return test::MakeTable(kDigitFont, {{test::Seven(), '7'}, {test::One(), '1'}, {FromArt({"##", "##"}), '.'}});
-}
-
-GlyphTable LetterTable() {
-  return test::MakeTable(kLetterFont, {{FromArt(kArtL), 'l'}, {FromArt(kArtO), 'o'}, {FromArt(kArtT), 't'}});
 }
 
 // A line of glyphs drawn left to right at the given columns.
@@ -260,8 +225,8 @@ class TileTest : public ::testing::Test {
   TileTest() : desktop_(Size{400, 300}) {
     // Two tiles side by side, each a letter in slightly uneven ink.
     Bitmap window = test::Canvas(200, 100, MakeColour(30, 120, 30));
-    DrawTile(window, 10, 20, kArtO);
-    DrawTile(window, 70, 20, kArtT);
+    DrawTile(window, 10, 20, test::LetterArt('o'));
+    DrawTile(window, 70, 20, test::LetterArt('t'));
     FakeWindow game;
     game.rect = {50, 40, 250, 140};
     game.content = std::move(window);

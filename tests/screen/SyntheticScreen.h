@@ -60,31 +60,10 @@ constexpr Colour kTileInk = MakeColour(71, 46, 14);
 constexpr Colour kWhite = MakeColour(255, 255, 255);
 constexpr Colour kBlack = MakeColour(0, 0, 0);
 
-// Letters of the synthetic tile font (7 rows, magnified four times).
-inline std::vector<std::string> Magnified(const std::vector<std::string>& art, int k = 4) {
-  std::vector<std::string> out;
-  for (const std::string& line : art) {
-    std::string wide;
-    for (const char c : line) wide.append(static_cast<size_t>(k), c);
-    for (int i = 0; i < k; ++i) out.push_back(wide);
-  }
-  return out;
-}
-inline Runs LetterRuns(char c) {
-  switch (c) {
-    case 'l': return FromArt(Magnified({"##", "##", "##", "##", "##", "##", "##"}));
-    case 'o': return FromArt(Magnified({".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}));
-    case 't': return FromArt(Magnified({"..#..", "#####", "..#..", "..#..", "..#..", "..#..", "..###"}));
-    // Not in the table: reads as unknown.
-    default: return FromArt(Magnified({"#.#.#", ".#.#.", "#.#.#", ".#.#.", "#.#.#", ".#.#.", "#.#.#"}));
-  }
-}
-
 // Letters l, o, t in the tile section, digits 1 and 7 in the number section.
 inline const GlyphTable& SyntheticTable() {
   static const GlyphTable table = [] {
-    const GlyphTable letters =
-        MakeTable(kLetterFont, {{LetterRuns('l'), 'l'}, {LetterRuns('o'), 'o'}, {LetterRuns('t'), 't'}});
+    const GlyphTable letters = LetterTable();
     const GlyphTable digits = MakeTable(kDigitFont, {{Seven(), '7'}, {One(), '1'}});
     std::vector<int32_t> entries(letters.Entries().begin(), letters.Entries().end());
     entries.insert(entries.end(), digits.Entries().begin(), digits.Entries().end());
@@ -126,9 +105,7 @@ struct Page {
     for (const char c : letters) {
       const Runs runs = LetterRuns(c);
       DrawRuns(picture, runs, x, origin.y - 94, kTileInk);
-      int width = 0;
-      for (const int32_t r : runs.front()) width += r;
-      x += width;
+      x += RunsWidth(runs);
     }
     return *this;
   }
@@ -138,9 +115,7 @@ struct Page {
     int x = field.left + 3;
     for (const Runs& d : digits) {
       DrawRuns(picture, d, x, field.top + 3, kWhite);
-      int width = 0;
-      for (const int32_t r : d.front()) width += r;
-      x += width;
+      x += RunsWidth(d);
     }
     return *this;
   }

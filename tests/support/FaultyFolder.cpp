@@ -31,6 +31,8 @@ std::string FaultName(FolderFault fault) {
   return "Unknown";
 }
 
+std::set<std::string> FaultyFolder::Entries() const { return EntryNames(path_); }
+
 FaultyFolder::FaultyFolder(FolderFault fault) : fault_(fault), path_(base_ / "folder") {
   std::filesystem::create_directory(path_);
   if (fault_ == FolderFault::kFileSizeLimit) return;

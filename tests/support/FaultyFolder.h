@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "tests/support/TempDir.h"
 
@@ -16,6 +18,31 @@ enum class FolderFault {
   kReadOnly,       // the folder takes no new entries
 };
 std::string FaultName(FolderFault fault);
+// Every fault, for a test that stages each in turn.
+inline constexpr FolderFault kEveryFolderFault[] = {FolderFault::kDiskFull, FolderFault::kFileSizeLimit,
+                                                    FolderFault::kReadOnly};
+
+// Names a case of a test over (FolderFault, row...) tuples for the test
+// listing: "DiskFull_RowName_...". A row is named by its `name` member, or
+// else by a CaseName(row) found beside its type.
+struct FaultCaseName {
+  template <class ParamInfo>
+  std::string operator()(const ParamInfo& info) const {
+    return std::apply(
+        [](FolderFault fault, const auto&... rows) { return (FaultName(fault) + ... + ("_" + Part(rows))); },
+        info.param);
+  }
+
+ private:
+  template <class Row>
+  static std::string Part(const Row& row) {
+    if constexpr (requires { row.name; }) {
+      return std::string(row.name);
+    } else {
+      return CaseName(row);
+    }
+  }
+};
 
 // A private folder in which a test prepares files, then runs one operation
 // with a fault in force, then looks at what is left on disk.
@@ -35,6 +62,9 @@ class FaultyFolder {
 
   const std::filesystem::path& Path() const { return path_; }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+  // The names of the entries in the folder now: what a failed write left.
+  std::set<std::string> Entries() const;
 
   // Why this fault cannot be staged on this machine; empty when it can.
   const std::string& SkipReason() const { return skipReason_; }

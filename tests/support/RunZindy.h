@@ -4,20 +4,16 @@
 #include <string>
 #include <vector>
 
-namespace vz::test {
+#include "tests/support/ChildProcess.h"
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+namespace vz::test {
 
 // The built `zindy` program, as a user runs it.
 std::filesystem::path ZindyPath();
 
-// Runs `zindy ARGS...` through the shell with every argument quoted, its
-// output kept in files under `scratch`. `environment` entries (NAME=value)
-// are set for that one run only.
+// Runs `zindy ARGS...` to its end, its output and error kept in the files
+// "out" and "err" under `scratch`. `environment` entries (NAME=value) are
+// set for that one run only.
 RunResult RunZindy(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                    const std::vector<std::string>& environment = {});
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace vz::test {
@@ -24,5 +25,7 @@ class TempDir {
 // Whole-file helpers for fixtures.
 void WriteFile(const std::filesystem::path& p, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& p);
+// The names of the entries in `folder` (none when it cannot be read).
+std::set<std::string> EntryNames(const std::filesystem::path& folder);
 
 }  // namespace vz::test

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -124,12 +125,16 @@ TEST_F(BugReportDialogTest, MailOpensANewMessageWithTheReport) {
   EXPECT_EQ(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), dialog->ReportText());
 }
 
-// Everything in the folder, by name.
-std::vector<std::string> Listing(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
+// The mail the dialog opens when the user presses Mail, a mail program
+// being there.
+QUrl MailFrom(BugReportDialog& dialog) {
+  QUrl mail;
+  dialog.SetUrlOpener([&](const QUrl& url) {
+    mail = url;
+    return true;
+  });
+  dialog.MailButton()->click();
+  return mail;
 }
 
 QString Preview(const BugReportDialog& dialog) { return dialog.findChildren<QPlainTextEdit*>().last()->toPlainText(); }
@@ -145,12 +150,7 @@ TEST_F(BugReportDialogTest, MailBodyIsThePreviewWordForWordWhateverTheDescriptio
   for (const QString& description : cases) {
     auto dialog = Make();
     dialog->Description()->setPlainText(description);
-    QUrl mail;
-    dialog->SetUrlOpener([&](const QUrl& url) {
-      mail = url;
-      return true;
-    });
-    dialog->MailButton()->click();
+    const QUrl mail = MailFrom(*dialog);
     ASSERT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(mail.isValid()) << mail.errorString().toStdString();
     EXPECT_EQ(mail.scheme(), "mailto");
@@ -175,15 +175,10 @@ TEST_F(BugReportDialogTest, MailWithAPictureWritesOnlyThePictureAndTellsNoPath) 
   dialog->PictureChoice()->setChecked(true);
   const QString chosen = QString::fromStdString((dir_ / "game-window.png").string());
   dialog->SetSavePicker([&](QWidget*, const QString&) { return std::optional<QString>(chosen); });
-  QUrl mail;
-  dialog->SetUrlOpener([&](const QUrl& url) {
-    mail = url;
-    return true;
-  });
-  dialog->MailButton()->click();
+  const QUrl mail = MailFrom(*dialog);
 
   ASSERT_EQ(dialog->result(), QDialog::Accepted);
-  EXPECT_EQ(Listing(dir_.Path()), std::vector<std::string>{"game-window.png"});
+  EXPECT_EQ(test::EntryNames(dir_.Path()), std::set<std::string>{"game-window.png"});
   EXPECT_EQ(QImage(chosen).size(), QSize(5, 2));
   const QString body = QUrlQuery(mail).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
   EXPECT_EQ(body.toStdString(), Preview(*dialog).toStdString());
@@ -199,7 +194,7 @@ TEST_F(BugReportDialogTest, SaveWritesTheReportAndPictureOnlyAndNeverReplacesAno
     const char* reportName;
     std::vector<std::string> before;  // files there already, each holding "keep"
     bool saved;
-    std::vector<std::string> after;
+    std::set<std::string> after;
   };
   const Case cases[] = {
       {"beside the report", "r.txt", {}, true, {"r.png", "r.txt"}},
@@ -214,7 +209,7 @@ TEST_F(BugReportDialogTest, SaveWritesTheReportAndPictureOnlyAndNeverReplacesAno
     dialog->SetPicture(picture);
     dialog->PictureChoice()->setChecked(true);
     EXPECT_EQ(dialog->SaveTo(QString::fromStdString((folder / c.reportName).string())), c.saved) << c.name;
-    EXPECT_EQ(Listing(folder.Path()), c.after) << c.name;
+    EXPECT_EQ(test::EntryNames(folder.Path()), c.after) << c.name;
     if (c.saved) {
       EXPECT_EQ(ReadFile(folder / c.reportName), Preview(*dialog).toStdString()) << c.name;
       EXPECT_EQ(QImage(QString::fromStdString((folder / "r.png").string())).size(), QSize(4, 3)) << c.name;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "image/PictureFile.h"
-#include "tests/support/RunProgram.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/RunZindy.h"
 #include "tests/support/TempDir.h"
 #include "tests/x11/X11TestFixture.h"
@@ -37,9 +37,7 @@ TEST_F(CaptureCommandTest, FileSizeLimitKeepsTheOldPictureAndSaysWhy) {
   EXPECT_NE(ReadFile(logs / "limited.log").find("File too large"), std::string::npos)
       << ReadFile(logs / "limited.log");
   EXPECT_EQ(ReadFile(dir / "shot.bmp"), old);
-  std::set<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) left.insert(entry.path().filename());
-  EXPECT_EQ(left, std::set<std::string>{"shot.bmp"}) << "no temporary file left";
+  EXPECT_EQ(EntryNames(dir.Path()), std::set<std::string>{"shot.bmp"}) << "no temporary file left";
 
   ASSERT_EQ(RunProgram({ZindyPath().string(), "capture", "--window", handle, (dir / "shot.bmp").string()}, env,
                        logs / "free.log"),

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/x11/X11Desktop.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/WatchedProgram.h"
 #include "tests/support/XServer.h"
 
 namespace vz::test {
@@ -28,7 +28,7 @@ struct LossRow {
   std::vector<std::string> args;
   std::string message;  // the line it ends with on stderr
   // Whether the program is up and holding its connection.
-  std::function<bool(const WatchedProgram&, Desktop&)> running;
+  std::function<bool(const ChildProcess&, Desktop&)> running;
 };
 void PrintTo(const LossRow& row, std::ostream* os) { *os << row.name; }
 
@@ -42,9 +42,9 @@ bool HasWindowTitled(Desktop& d, const std::string& prefix) {
 const LossRow kRows[] = {
     {"DesktopProgram", "vexle-zindy", {},
      "vexle-zindy: lost the connection to the X display; stopped",
-     [](const WatchedProgram&, Desktop& d) { return HasWindowTitled(d, "Vexle Zindy"); }},
+     [](const ChildProcess&, Desktop& d) { return HasWindowTitled(d, "Vexle Zindy"); }},
     {"ZindyWatch", "zindy", {"watch"}, "zindy watch: lost the connection to the X display",
-     [](const WatchedProgram& p, Desktop&) { return !p.Out().empty(); }},
+     [](const ChildProcess& p, Desktop&) { return !p.Out().empty(); }},
 };
 
 // The Xvfb process of `server`: the one whose output goes to its log.
@@ -84,9 +84,10 @@ TEST_P(DisplayLossTest, ProgramEndsPromptlyWithOneLineAndLeavesItsFilesAlone) {
   WriteFile(folder / "dictionary.dat", kWords);
   std::vector<std::string> argv = {(folder / row.program).string()};
   argv.insert(argv.end(), row.args.begin(), row.args.end());
-  auto program = WatchedProgram::Start(
-      argv, {"DISPLAY=" + server->Display(), "QT_QPA_PLATFORM=xcb", "HOME=" + folder.Path().string()},
-      folder / "program");
+  auto program = ChildProcess::Start(
+      argv, {.env = {"DISPLAY=" + server->Display(), "QT_QPA_PLATFORM=xcb", "HOME=" + folder.Path().string()},
+             .out = folder / "program.out",
+             .err = folder / "program.err"});
   ASSERT_TRUE(program);
   ASSERT_TRUE(WaitUntil([&] { return row.running(*program, *desktop); }, 30000))
       << "the program did not come up; stderr:\n" << program->Err();
