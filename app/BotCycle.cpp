@@ -88,9 +88,11 @@ void BotCycle::WatchTick() {
         autoplayStarted_ = true;
         if (!playing()) ToggleAutoPlay();
       }
+      if (!playing()) ClearNewlyArrivedGame();
       MonitorStep();
       if (game_.PageTooSmall()) ShowNotice(kPageTooSmallText);
     } else {
+      idleGameRect_ = Rect{};
       // A hint may load the dictionary even without a located game, and the
       // status line then tells of it. Only a hint loads it while AutoPlay is
       // off, so "not loaded" alone says nothing and the game's absence shows.
@@ -244,6 +246,31 @@ void BotCycle::StepAside(const ClickCover& cover) {
   moveAsked_ = true;
   movedFrom_ = *rect;
   moveAskedAt_ = now;
+}
+
+void BotCycle::ClearNewlyArrivedGame() {
+  ActionList everything(static_cast<size_t>(kScreenStateLength));
+  for (size_t i = 0; i < everything.size(); ++i) everything[i] = static_cast<int32_t>(i);
+  const ClickCover cover = game_.CoverOf(everything);
+  if (cover.gameWindow != idleGameRect_) {
+    idleGameRect_ = cover.gameWindow;
+    clearWanted_ = true;
+  }
+  if (!clearWanted_) return;
+  if (cover.by != ClickCover::By::kOwnWindow || cover.window != host_.MainWindow()) {
+    clearWanted_ = false;
+    moveAsked_ = false;
+    return;
+  }
+  StepAside(cover);
+  // No room or a refused move: said once, and not tried again until the
+  // game moves.
+  if (!blocked_.empty()) {
+    ShowNotice(blocked_);
+    blocked_.clear();
+    clearWanted_ = false;
+    moveAsked_ = false;
+  }
 }
 
 void BotCycle::Block(const char* text) {

@@ -121,6 +121,10 @@ class BotCycle {
   // clicked.
   bool ClearToClick(const ScreenState& state);
   void StepAside(const ClickCover& cover);
+  // While AutoPlay is off: steps aside when the game turns up under the
+  // main window (newly located, or its window moved or resized there), not
+  // when the user puts the main window over a game that stays put.
+  void ClearNewlyArrivedGame();
   // Shows `text` in place of "Playing..." until a step can click again.
   void Block(const char* text);
   bool OnAutoPlayButton(Point screen);
@@ -153,6 +157,11 @@ class BotCycle {
   bool moveAsked_ = false;
   Rect movedFrom_;
   uint32_t moveAskedAt_ = 0;
+  // The game window's rectangle when AutoPlay was last off and the game
+  // located; empty while it is not. clearWanted_: it has arrived or moved
+  // since, and the main window is to be kept off it.
+  Rect idleGameRect_;
+  bool clearWanted_ = false;
   uint32_t noticeSince_ = 0;
 };
 

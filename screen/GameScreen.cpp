@@ -33,7 +33,17 @@ constexpr uint32_t kZoomResetDelayMs = 3000;
 constexpr int kPageWidth = 848;
 constexpr int kPageHeight = 600;
 constexpr int kHomeIconImage = 988;
-constexpr uint32_t kButtonRepeatMs = 1500;
+// A screen button is pressed again only once the screen has shown another
+// mode, or after this long: a browser on a busy machine may show the old
+// screen for seconds after its page has moved on.
+constexpr uint32_t kButtonRepeatMs = 5000;
+// The anchor's surroundings compared before each click: half the side of
+// the square, the per-channel tolerance and the share of pixels that may
+// differ (the cursor is not in a capture; the anchors do not change on
+// hover).
+constexpr int kPatchHalf = 6;
+constexpr int kPatchTolerance = 35;
+constexpr int kPatchChangePercent = 10;
 
 // The buttons that take the game to another screen or round.
 bool IsScreenButton(int position) {
@@ -173,6 +183,7 @@ bool GameScreen::Locate() {
   ScopedMatchTolerance resting(kRestingMatchTolerance);
   const bool found = LocateInSnapshot(w, h);
   if (found) locatedWindow = gameWindow;
+  if (found && screenMode != lastButtonMode) lastButton = -1;
   return found;
 }
 
@@ -271,6 +282,7 @@ bool GameScreen::LocateInSnapshot(int w, int h) {
     Point found;
     if (!FindIn(area, a.image, a.tolerance, a.fuzzyPercent, found)) continue;
     anchorPoint = found;
+    CutFromBitmap(WindowSnapshot(), Around(found, -kPatchHalf, -kPatchHalf, kPatchHalf, kPatchHalf), anchorPatch);
     origin = Point{found.x + a.originOffset.x, found.y + a.originOffset.y};
     LayoutRegions();
     if (a.mode >= 0) screenMode = a.mode;
@@ -283,6 +295,7 @@ bool GameScreen::LocateInSnapshot(int w, int h) {
     return true;
   }
 
+  anchorPatch = Bitmap();
   if (resizedBrowser != kNoWindow && ActiveDesktop().IsWindow(resizedBrowser)) {
     origin = homeIconPoint;
     LayoutRegions();
@@ -321,6 +334,21 @@ bool GameScreen::ShowsWhole(const Rect& region) const {
                    std::min(windowRect.Height(), screen.height - windowRect.top)};
   return region.left >= shown.left && region.top >= shown.top && region.right <= shown.right &&
          region.bottom <= shown.bottom;
+}
+
+bool GameScreen::AnchorStillInPlace() {
+  if (anchorPatch.IsEmpty()) return true;
+  Desktop& d = ActiveDesktop();
+  const Rect r = Around(anchorPoint, -kPatchHalf, -kPatchHalf, kPatchHalf, kPatchHalf);
+  Bitmap now;
+  if (!CaptureRegion(d.DesktopWindow(), Rect{windowRect.left + r.left, windowRect.top + r.top,
+                                             windowRect.left + r.right, windowRect.top + r.bottom},
+                     now)) {
+    return true;
+  }
+  ScopedMatchTolerance tolerance(kPatchTolerance);
+  Point unused;
+  return FindImageFuzzy(now, anchorPatch, unused, kPatchChangePercent);
 }
 
 bool GameScreen::IsLocated() const { return gameWindow != kNoWindow && origin.x != 0 && origin.y != 0; }
@@ -467,8 +495,11 @@ bool GameScreen::ClickRegions(const ActionList& actions) {
     // land on whatever the next screen shows there.
     const bool button = IsScreenButton(p);
     if (button && p == lastButton && ActiveDesktop().TickCount() - lastButtonTick < kButtonRepeatMs) break;
+    // The game must still lie where this step read it.
+    if (!AnchorStillInPlace()) break;
     ClickInRect(gameWindow, regions[static_cast<size_t>(p)], 0, true, false, 20, 0, 8);
     lastButton = button ? p : -1;
+    lastButtonMode = screenMode;
     lastButtonTick = ActiveDesktop().TickCount();
     if (p == kWordFinishedPosition && !singleWord) WaitPumping(600);
   }

@@ -263,6 +263,7 @@ void CBaseTemplateDlg::ApplyDpiScaling(int dpiSum) {
                                          : font.pixelSize();
   font.setPixelSize(ScaledLength(base, s));
   Client()->setFont(font);
+  SetMenuFont(font);
   if (s == 1.0) return;
   SetScale(s);
   // The layout above is the 96-DPI one; every control keeps its place on

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QResizeEvent>
@@ -93,6 +94,13 @@ void CSkinDialog::UpdateCollapseButton(bool expanded) {
 
 void CSkinDialog::SetMenuBar(QMenuBar* bar) {
   menuBar_ = bar;
+  ResizeDialog(QSize(width(), MenuHeight() + client_->height()));
+}
+
+void CSkinDialog::SetMenuFont(const QFont& font) {
+  if (!menuBar_) return;
+  menuBar_->setFont(font);
+  for (QMenu* menu : menuBar_->findChildren<QMenu*>()) menu->setFont(font);
   ResizeDialog(QSize(width(), MenuHeight() + client_->height()));
 }
 

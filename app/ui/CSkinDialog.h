@@ -82,6 +82,10 @@ class CSkinDialog : public QDialog {
 
  protected:
   void SetMenuBar(QMenuBar* bar);
+  // The menu bar and its menus take `font`, the one the skin's text uses,
+  // so that they grow by the window's scale alone and not again by the
+  // desktop's DPI; the window is sized to the bar's new height.
+  void SetMenuFont(const QFont& font);
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

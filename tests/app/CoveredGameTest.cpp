@@ -103,6 +103,62 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt}),
     RowName<CoverRow>);
 
+// With AutoPlay off the main window keeps off a game that turns up under
+// it, but stays where the user puts it over a game that stays put.
+struct ArrivalRow {
+  std::string name;
+  friend void PrintTo(const ArrivalRow& row, std::ostream* os) { *os << row.name; }
+  Rect mainWindow;
+  std::optional<Rect> workArea;
+  // Called a second after the watch started, the game then in sight or not
+  // as `gameAtStart` says.
+  bool gameAtStart;
+  std::function<void(CycleFixture&)> change;
+  // Where the main window ends; std::nullopt: where `change` left it.
+  std::optional<Point> endsAt;
+  std::string notice;  // the status line after the change, when not empty
+};
+using GameArrivesUnderMainWindowTest = CycleTableTest<ArrivalRow>;
+
+TEST_P(GameArrivesUnderMainWindowTest, StepsAsideOnlyFromAGameThatTurnsUpUnderIt) {
+  const ArrivalRow& row = GetParam();
+  const WindowId main = AddMainWindow(row.mainWindow);
+  if (row.workArea) desktop.SetWorkArea(*row.workArea);
+  game.locatable = row.gameAtStart;
+  Make();
+  host.RunFor(1000);
+  const int movesBefore = desktop.MoveRequests();
+  row.change(*this);
+  const Rect placed = *desktop.WindowRect(main);
+  host.RunFor(1500);
+  if (!row.notice.empty()) EXPECT_EQ(host.panes[kPaneStatus], row.notice);
+  host.RunFor(3000);
+
+  const Rect at = *desktop.WindowRect(main);
+  EXPECT_EQ((Point{at.left, at.top}), row.endsAt.value_or(Point{placed.left, placed.top}));
+  EXPECT_LE(desktop.MoveRequests() - movesBefore, row.endsAt ? 1 : 0);
+  EXPECT_EQ(movesBefore, 0) << "moved before the game turned up";
+  EXPECT_FALSE(cycle->playing());
+  EXPECT_TRUE(game.clicked.empty()) << "clicked with AutoPlay off";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AutoPlayOff, GameArrivesUnderMainWindowTest,
+    ::testing::Values(
+        ArrivalRow{"GameOpensUnderIt", {250, 450, 480, 810}, std::nullopt, false,
+                   [](CycleFixture& f) { f.game.locatable = true; }, Point{1100, 450}, ""},
+        // The game window moved right, its tiles now under the main window:
+        // beside it on the left, the only side with room.
+        ArrivalRow{"GameMovedUnderIt", {1300, 450, 1530, 810}, std::nullopt, true,
+                   [](CycleFixture& f) { f.desktop.MoveWindow(f.game.window, {820, 100}); }, Point{590, 450}, ""},
+        ArrivalRow{"UserPutsItOverAGameThatStaysPut", {1300, 450, 1530, 810}, std::nullopt, true,
+                   [](CycleFixture& f) { f.desktop.MoveWindow(f.host.mainWindow, {250, 450}); }, std::nullopt, ""},
+        ArrivalRow{"GameOpensUnderItWithNoRoomToStepAside", {250, 400, 750, 950}, Rect{0, 0, 900, 1000}, false,
+                   [](CycleFixture& f) { f.game.locatable = true; }, std::nullopt, kNoRoomText},
+        ArrivalRow{"GameOpensClearOfIt", {1300, 100, 1530, 460}, std::nullopt, false,
+                   [](CycleFixture& f) { f.game.locatable = true; }, std::nullopt, ""}),
+    RowName<ArrivalRow>);
+
 using CoveredGameCycleTest = CycleFixture;
 
 TEST_F(CoveredGameCycleTest, GameUncoveredPlaysOn) {

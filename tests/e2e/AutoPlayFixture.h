@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -152,6 +153,24 @@ class AutoPlayTest : public ::testing::Test {
     PlayRecord r;
     std::string board;
     Clock::time_point roundOver{};
+    // When a bar took height from the top of the page (its width and the
+    // screen staying): not the program's own fit, which changes the width.
+    std::vector<Clock::time_point> pagePushed;
+    std::string shownScreen;
+    int shownWidth = 0;
+    int shownHeight = 0;
+    for (const Arrival& a : arrivals_) {
+      if (!game::IsEvent(a.json, "screen")) continue;
+      int width = 0;
+      int height = 0;
+      const size_t at = a.json.find("\"page\":[");
+      if (at != std::string::npos) std::sscanf(a.json.c_str() + at, "\"page\":[%d,%d]", &width, &height);
+      const std::string screen = game::StringField(a.json, "screen").value_or("");
+      if (screen == shownScreen && width == shownWidth && height < shownHeight) pagePushed.push_back(a.at);
+      shownScreen = screen;
+      shownWidth = width;
+      shownHeight = height;
+    }
     for (const Arrival& a : arrivals_) {
       const std::string& e = a.json;
       if (game::IsEvent(e, "board")) board = game::StringField(e, "letters").value_or("");
@@ -161,8 +180,16 @@ class AutoPlayTest : public ::testing::Test {
       }
       // The round's clock may end the game between a board reading and the
       // click it led to; such a click lands on the results screen at once.
+      // A bar opening above the page (Firefox's notification bar) moves the
+      // page at once but shows it moved only on a later paint: a press sent
+      // in between, from a picture of the page where it was, lands where it
+      // was. The game may log the press before or after the page's resize.
+      const bool pushed = std::any_of(pagePushed.begin(), pagePushed.end(), [&](Clock::time_point t) {
+        return a.at - t < std::chrono::milliseconds(1500) && t - a.at < std::chrono::milliseconds(1500);
+      });
       const bool raced =
-          game::StringField(e, "screen") == "results" && a.at - roundOver < std::chrono::milliseconds(1500);
+          pushed ||
+          (game::StringField(e, "screen") == "results" && a.at - roundOver < std::chrono::milliseconds(1500));
       if (game::IsEvent(e, "miss") && !raced) {
         // With the events that led to it.
         std::string context;

@@ -57,6 +57,10 @@ class PressWatcher {
 struct BrowserWindow {
   const char* name;
   std::vector<std::string> options;  // scripts/play-game's
+  // The page asks for a pop-up two seconds into the first game: Firefox
+  // blocks it and shows its notification bar, which pushes the page down
+  // while the program plays.
+  bool barMidGame = false;
 };
 
 void PrintTo(const BrowserWindow& b, std::ostream* os) { *os << b.name; }
@@ -69,6 +73,7 @@ class BrowserWindowsTest : public AutoPlayTest, public ::testing::WithParamInter
 // results, played through by the program alone.
 TEST_P(BrowserWindowsTest, PlaysTwoGamesFromTheSitePageThroughTheResults) {
   std::vector<std::string> options = GetParam().options;
+  if (GetParam().barMidGame) options.push_back("nag=1");
   options.insert(options.end(), {"seed=7", "round=15", "start=1", "popup=0", "site=5", "bonus=0"});
   StartGame(options);
   ASSERT_FALSE(HasFatalFailure());
@@ -96,11 +101,24 @@ TEST_P(BrowserWindowsTest, PlaysTwoGamesFromTheSitePageThroughTheResults) {
   EXPECT_EQ(other.Presses(), 0) << "a press landed on another window";
   // The page was fitted on the site page, to the same page in every browser.
   EXPECT_GE(CountEvents("\"page\":[843,600]"), 1) << Tail(ReadFile(gameLog_));
+  if (GetParam().barMidGame) {
+    ASSERT_EQ(CountEvents("\"ev\":\"nag\""), 1);
+    // The bar took its height from the page on the board, in the middle of play.
+    bool pushed = false;
+    bool nagged = false;
+    for (const std::string& e : game::ReadGameEvents(gameLog_)) {
+      nagged = nagged || game::IsEvent(e, "nag");
+      pushed = pushed || (nagged && game::StringField(e, "screen") == "board" &&
+                          e.find("\"page\":[843,") != std::string::npos && e.find("\"page\":[843,600]") == std::string::npos);
+    }
+    EXPECT_TRUE(pushed) << "the notification bar never took room from the page:\n" << Tail(ReadFile(gameLog_), 60);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Browsers, BrowserWindowsTest,
                          ::testing::Values(BrowserWindow{"ChromiumTabbed", {"--browser"}},
                                            BrowserWindow{"Firefox", {"--firefox"}},
+                                           BrowserWindow{"FirefoxNotificationBarMidGame", {"--firefox"}, true},
                                            BrowserWindow{"ChromiumAppWindow", {}}),
                          [](const ::testing::TestParamInfo<BrowserWindow>& info) { return std::string(info.param.name); });
 

@@ -165,24 +165,36 @@ TEST_F(ClickRegionsTest, ElementsBeyondTheWindowOrTheScreenAreNotClicked) {
   }
 }
 
-TEST_F(ClickRegionsTest, AScreenButtonJustPressedIsNotPressedAgainAtOnce) {
-  // A late repaint still shows the start screen after its PLAY was pressed.
+TEST_F(ClickRegionsTest, AScreenButtonIsPressedAgainOnlyAfterTheScreenChangedOrLongAfter) {
+  // A late repaint still shows the screen whose button was pressed: Firefox
+  // on a busy machine has shown it for two seconds after the press.
   const WindowId w = ShowBoard();
   desktop.SetForegroundWindow(w);
   flags.playing = true;
   const auto presses = [&] { return desktop.EventsOfType(InputEvent::Type::kButton).size() / 2; };
   screen.ClickRegions({11});
   ASSERT_EQ(presses(), 1u);
-  desktop.AdvanceTime(1000);
+  desktop.AdvanceTime(3000);
+  screen.ReadScreenState();
   screen.ClickRegions({11});
-  EXPECT_EQ(presses(), 1u) << "pressed again 1 s later";
+  EXPECT_EQ(presses(), 1u) << "pressed again 3 s later on the same screen";
   screen.ClickRegions({3, 4});
   EXPECT_EQ(presses(), 3u) << "tiles are pressed as often as asked";
   screen.ClickRegions({11});
   EXPECT_EQ(presses(), 4u) << "after another press";
-  desktop.AdvanceTime(1500);
+  desktop.AdvanceTime(5000);
   screen.ClickRegions({11});
-  EXPECT_EQ(presses(), 5u) << "1.5 s later: a press the game missed is tried again";
+  EXPECT_EQ(presses(), 5u) << "5 s later: a press the game missed is tried again";
+
+  // Another screen came and went: the button is new and pressed at once.
+  ASSERT_TRUE(desktop.SetContent(w, Page().Put(202, {700, 200}).picture.Clone()));
+  for (int i = 0; i < 7 && screen.ScreenMode() != ModeResults; ++i) screen.ReadScreenState();
+  ASSERT_EQ(screen.ScreenMode(), ModeResults);
+  ASSERT_TRUE(desktop.SetContent(w, Page().Put(157, kBoard).picture.Clone()));
+  for (int i = 0; i < 7 && screen.ScreenMode() != ModeBoard; ++i) screen.ReadScreenState();
+  ASSERT_EQ(screen.ScreenMode(), ModeBoard);
+  screen.ClickRegions({11});
+  EXPECT_EQ(presses(), 6u) << "after the screen changed";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The game window closes, moves, changes size or is covered between the
-// reading of the screen and its clicks: no press lands anywhere but on the
+// The game window closes, moves, changes size or is covered, or the page
+// moves inside it, between the reading of the screen and its clicks: no press lands anywhere but on the
 // game as it was read.
 #include <gtest/gtest.h>
 
@@ -52,6 +52,14 @@ const ChangeRow kRows[] = {
      nullptr, 0},
     {"Moved", true, {0, 1}, [](FakeDesktop& d, WindowId g) { d.MoveWindow(g, {300, 200}); }, nullptr, 0},
     {"Resized", true, {0, 1}, [](FakeDesktop& d, WindowId g) { d.ResizeWindow(g, 800, 700); }, nullptr, 0},
+    // A bar opened above the page inside the window, which stayed put.
+    {"PageMovedDownInsideTheWindow", true, {0, 1},
+     [](FakeDesktop& d, WindowId g) {
+       Page moved;
+       moved.Put(157, {kBoard.x, kBoard.y + 50});
+       d.SetContent(g, moved.picture.Clone());
+     },
+     nullptr, 0},
     // The game keeps the focus, so AutoPlay itself goes on clicking.
     {"CoveredByAWindowThatStaysOnTop", false, {0, 1},
      [](FakeDesktop& d, WindowId) { d.AddWindow(Intruder({0, 0, 1920, 1080}, true)); }, nullptr, 0},

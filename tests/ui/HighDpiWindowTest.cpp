@@ -32,7 +32,7 @@ struct Shot {
   std::filesystem::path saved;
 };
 
-Shot CaptureAtDpi(int dpi) {
+Shot CaptureAtDpi(int dpi, const std::string& qtScale = "") {
   std::string error;
   XServer::Options options;
   options.windowManager = true;
@@ -50,10 +50,10 @@ Shot CaptureAtDpi(int dpi) {
   std::filesystem::copy_file(std::filesystem::path(VZ_BIN_DIR) / "vexle-zindy", folder / "vexle-zindy");
   WriteFile(folder / "Karvo.ini", "[GENERAL]\nAlwaysOnTop:=0\n");
   const auto log = server->Folder() / "program.log";
-  auto program = ChildProcess::Start({(folder / "vexle-zindy").string()},
-                                     {"DISPLAY=" + server->Display(), "QT_QPA_PLATFORM=xcb",
-                                      "HOME=" + server->Folder().string()},
-                                     log);
+  std::vector<std::string> env = {"DISPLAY=" + server->Display(), "QT_QPA_PLATFORM=xcb",
+                                  "HOME=" + server->Folder().string()};
+  if (!qtScale.empty()) env.push_back("QT_SCALE_FACTOR=" + qtScale);
+  auto program = ChildProcess::Start({(folder / "vexle-zindy").string()}, env, log);
   EXPECT_TRUE(program);
   StatusOr<std::unique_ptr<Desktop>> opened = OpenX11Desktop(server->Display().c_str());
   EXPECT_TRUE(opened.Ok()) << opened.Message();
@@ -85,7 +85,8 @@ Shot CaptureAtDpi(int dpi) {
   // Let the first paints settle, then take the picture the user sees.
   WaitUntil([] { return false; }, ScaledWait(1500));
   if (const std::optional<Rect> r = desktop->ClientRect(window)) shot.picture = desktop->CaptureScreen(*r);
-  shot.saved = std::filesystem::path(VZ_BIN_DIR) / ("main-window-" + std::to_string(dpi) + "dpi.png");
+  shot.saved = std::filesystem::path(VZ_BIN_DIR) /
+               ("main-window-" + std::to_string(dpi) + "dpi" + (qtScale.empty() ? "" : "-qt" + qtScale) + ".png");
   // Kept for a person to look at; the test does not depend on it.
   (void)WritePictureFile(shot.saved, shot.picture);
   return shot;
@@ -156,6 +157,33 @@ TEST(HighDpiWindowTest, WindowAtHighDpiIsThe96DpiWindowOnlyLarger) {
     EXPECT_LT(double(total) / (skin.Width() * skin.Height()), 0.06)
         << "saved " << shot.saved << " and " << plain.saved;
     EXPECT_LT(worstShare, 0.4) << "rows from " << worstBand << "; saved " << shot.saved << " and " << plain.saved;
+  }
+}
+
+// With QT_SCALE_FACTOR set by the user, also on a high-DPI desktop, Qt
+// alone scales the window: the menu bar grows by that one factor, as the
+// skin does, and not again by the desktop's DPI.
+TEST(HighDpiWindowTest, MenuBarGrowsByTheWindowsOneScale) {
+  const Bitmap skin = LoadResourceBitmap(156);
+  ASSERT_FALSE(skin.IsEmpty());
+  const Shot plain = CaptureAtDpi(96);
+  ASSERT_FALSE(plain.picture.IsEmpty());
+  const int menu96 = plain.picture.Height() - skin.Height();
+  ASSERT_GT(menu96, 0);
+  const struct {
+    int dpi;
+    std::string qtScale;
+    double scale;
+  } cases[] = {{96, "2", 2.0}, {192, "2", 2.0}, {144, "1.5", 1.5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dpi) + " DPI, QT_SCALE_FACTOR " + c.qtScale);
+    const Shot shot = CaptureAtDpi(c.dpi, c.qtScale);
+    ASSERT_FALSE(shot.picture.IsEmpty());
+    const int skinH = static_cast<int>(std::lround(skin.Height() * c.scale));
+    // Qt rounds a fractional scale's half pixels either way.
+    EXPECT_NEAR(shot.picture.Width(), skin.Width() * c.scale, 1) << "saved " << shot.saved;
+    // Whole pixels of text and margins round on their own: a pixel or two.
+    EXPECT_NEAR(shot.picture.Height() - skinH, menu96 * c.scale, 2) << "saved " << shot.saved;
   }
 }
 

@@ -618,7 +618,9 @@ function startGame() {
 
 // A pop-up asked for out of the blue, as sites do: the browser blocks it and
 // says so in a bar above the page, which pushes the page down. Two seconds
-// after the click that started the game, so it is no answer to that click.
+// after the game starts, so it is no answer to a click (Firefox still lets
+// a click made seconds before open it, unless its profile caps pop-ups, as
+// play-game's does).
 function nag() {
   setTimeout(() => {
     log("nag", {});
