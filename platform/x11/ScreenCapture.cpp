@@ -32,9 +32,13 @@ Bitmap ScreenCapture::Capture(const Rect& r, Size screen) {
 }
 
 SharedMemorySegment* ScreenCapture::FreeSegment(size_t bytes) {
+  SharedMemorySegment* best = nullptr;
   for (const auto& segment : segments_) {
-    if (segment->Size() >= bytes && !segment->Lent()) return segment.get();
+    if (segment->Size() >= bytes && (!best || segment->Size() < best->Size()) && !segment->Lent()) {
+      best = segment.get();
+    }
   }
+  if (best) return best;
   // Some room to grow, so a window a few pixels larger does not make a new
   // segment every time.
   constexpr size_t kGrain = size_t{64} * 1024;
@@ -66,7 +70,8 @@ ScreenCapture::Pending ScreenCapture::Request(const Rect& r, Size screen) {
   if (segment == nullptr) return p;
   p.memory = segment->Memory();
   p.memorySize = segment->Size();
-  p.inPlace = part == r && format_.IsBgrx() && stride == static_cast<size_t>(part.Width()) * Bitmap::kBytesPerPixel;
+  p.inPlace = part == r && format_.IsBgrx() && stride == static_cast<size_t>(part.Width()) * Bitmap::kBytesPerPixel &&
+              stride * static_cast<size_t>(part.Height()) >= kLendAtLeast;
   p.cookie = xcb_shm_get_image(c_, root_, static_cast<int16_t>(part.left), static_cast<int16_t>(part.top),
                                static_cast<uint16_t>(part.Width()), static_cast<uint16_t>(part.Height()),
                                ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->Segment(), 0);

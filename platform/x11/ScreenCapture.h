@@ -14,10 +14,10 @@ namespace vz::x11 {
 
 // Copies rectangles of the root window into Bitmaps: through MIT-SHM when
 // the server offers it and it works, else through a plain GetImage.
-// With shared memory in the Bitmap's own pixel layout the server writes
-// straight into the picture handed out: its pixels live in one of the
-// capture's segments, which is taken again only once every Bitmap over it
-// has gone. Such a Bitmap may outlive the capture and its connection.
+// With shared memory in the Bitmap's own pixel layout the server writes a
+// large picture straight into the Bitmap handed out: its pixels live in one
+// of the capture's segments, which is taken again only once the Bitmap over
+// it has gone. Such a Bitmap may outlive the capture and its connection.
 // Borrows the connection, which must outlive it. Not thread-safe.
 // Failure: the parts of a rectangle that lie off the screen read black; a
 // request the server refuses leaves black where it should have drawn. Never
@@ -68,8 +68,12 @@ class ScreenCapture {
   bool CapturePlain(const Rect& part, Bitmap& out, int dx, int dy);
 
   // Segments kept for the next captures: one for the picture a caller is
-  // still holding while it asks for the next, one for that next.
-  static constexpr size_t kKeptSegments = 2;
+  // still holding while it asks for the next, one for that next, and one
+  // for a second holder (a pass's picture beside a single snapshot).
+  static constexpr size_t kKeptSegments = 3;
+  // Smaller pictures are copied out of the segment: the copy costs little,
+  // and one kept for long would otherwise hold a whole segment.
+  static constexpr size_t kLendAtLeast = size_t{256} * 1024;
 
   xcb_connection_t* c_;
   xcb_window_t root_;

@@ -185,11 +185,11 @@ TEST_P(X11CaptureTest, WindowViewFollowsTheWindowFromOneViewToTheNext) {
   EXPECT_TRUE(v.picture.IsEmpty());
 }
 
-// Pictures may share memory with the capture: one kept while the next are
-// taken must not change, more of them than the capture keeps segments for
-// included, and they must outlive the desktop that took them.
+// Large pictures may share memory with the capture: one kept while the next
+// are taken must not change, more of them than the capture keeps segments
+// for included, and they must outlive the desktop that took them.
 TEST_P(X11CaptureTest, PicturesKeptByTheCallerStayAsTaken) {
-  const Rect at{100, 100, 260, 220};
+  const Rect at{100, 100, 420, 340};  // over 256 KiB of pixels
   auto a = Show("Kept", at, MakeColour(0, 0, 0));
   xcb_connection_t* c = server_->Connection();
   // Window pixels as the server takes them; the first two set the byte
