@@ -2,28 +2,67 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace vz {
 
 Bitmap::Bitmap(int width, int height) {
   *this = WithoutClearing(width, height);
-  if (data_) std::memset(data_.get(), 0, static_cast<size_t>(stride_) * height_);
+  if (data_) std::memset(data_, 0, static_cast<size_t>(stride_) * height_);
 }
+
+namespace {
+bool SizeAllowed(int width, int height) {
+  return width > 0 && height > 0 && static_cast<int64_t>(width) * height <= Bitmap::kMaxPixels;
+}
+}  // namespace
 
 Bitmap Bitmap::WithoutClearing(int width, int height) {
   Bitmap b;
-  if (width <= 0 || height <= 0) return b;
-  if (static_cast<int64_t>(width) * height > kMaxPixels) return b;
+  if (!SizeAllowed(width, height)) return b;
   b.width_ = width;
   b.height_ = height;
   b.stride_ = width * kBytesPerPixel;
-  b.data_ = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(b.stride_) * height);
+  b.owned_ = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(b.stride_) * height);
+  b.data_ = b.owned_.get();
   return b;
+}
+
+Bitmap Bitmap::Over(int width, int height, int stride, std::shared_ptr<uint8_t> memory) {
+  Bitmap b;
+  if (!SizeAllowed(width, height) || !memory || stride / kBytesPerPixel < width) return b;
+  b.width_ = width;
+  b.height_ = height;
+  b.stride_ = stride;
+  b.data_ = memory.get();
+  b.lent_ = std::move(memory);
+  return b;
+}
+
+Bitmap::Bitmap(Bitmap&& other) noexcept
+    : width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      stride_(std::exchange(other.stride_, 0)),
+      data_(std::exchange(other.data_, nullptr)),
+      owned_(std::move(other.owned_)),
+      lent_(std::move(other.lent_)) {}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+  if (this != &other) {
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    stride_ = std::exchange(other.stride_, 0);
+    data_ = std::exchange(other.data_, nullptr);
+    owned_ = std::move(other.owned_);
+    lent_ = std::move(other.lent_);
+  }
+  return *this;
 }
 
 Bitmap Bitmap::Clone() const {
   Bitmap copy = WithoutClearing(width_, height_);
-  if (data_) std::memcpy(copy.data_.get(), data_.get(), static_cast<size_t>(stride_) * height_);
+  const size_t rowBytes = static_cast<size_t>(width_) * kBytesPerPixel;
+  for (int y = 0; y < height_; ++y) std::memcpy(copy.Row(y), Row(y), rowBytes);
   return copy;
 }
 

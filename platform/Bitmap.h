@@ -17,7 +17,10 @@ namespace vz {
 // distance between rows in bytes and is at least Width() * 4.
 //
 // A default-constructed Bitmap is empty (a null handle). Bitmaps are
-// move-only so a large picture is never copied by accident; Clone() copies.
+// move-only so a large picture is never copied by accident; Clone() copies,
+// and a moved-from Bitmap is empty.
+// Storage: a heap block of its own, or memory lent by its producer (a screen
+// capture's shared memory) that the Bitmap keeps alive until it goes.
 // Not thread-safe: one thread at a time may use a Bitmap.
 class Bitmap {
  public:
@@ -35,8 +38,14 @@ class Bitmap {
   // would otherwise pay for clearing a picture they overwrite at once.
   static Bitmap WithoutClearing(int width, int height);
 
-  Bitmap(Bitmap&&) noexcept = default;
-  Bitmap& operator=(Bitmap&&) noexcept = default;
+  // A picture over `memory`, whose rows are `stride` bytes apart and already
+  // hold pixels in this class's format (unused bytes 0). The Bitmap holds its
+  // share of `memory` until it goes. Empty when the sizes are refused as
+  // above, the stride is below width * 4 or `memory` is null.
+  static Bitmap Over(int width, int height, int stride, std::shared_ptr<uint8_t> memory);
+
+  Bitmap(Bitmap&& other) noexcept;
+  Bitmap& operator=(Bitmap&& other) noexcept;
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;
 
@@ -49,10 +58,10 @@ class Bitmap {
   Size Dimensions() const { return {width_, height_}; }
 
   // Row y, 0 at the top. y must be in [0, Height()).
-  uint8_t* Row(int y) { return data_.get() + static_cast<size_t>(y) * stride_; }
-  const uint8_t* Row(int y) const { return data_.get() + static_cast<size_t>(y) * stride_; }
-  uint8_t* Data() { return data_.get(); }
-  const uint8_t* Data() const { return data_.get(); }
+  uint8_t* Row(int y) { return data_ + static_cast<size_t>(y) * stride_; }
+  const uint8_t* Row(int y) const { return data_ + static_cast<size_t>(y) * stride_; }
+  uint8_t* Data() { return data_; }
+  const uint8_t* Data() const { return data_; }
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   // Pixels outside the picture read as black and ignore writes.
@@ -68,7 +77,9 @@ class Bitmap {
   int width_ = 0;
   int height_ = 0;
   int stride_ = 0;
-  std::unique_ptr<uint8_t[]> data_;
+  uint8_t* data_ = nullptr;  // into owned_ or lent_
+  std::unique_ptr<uint8_t[]> owned_;
+  std::shared_ptr<uint8_t> lent_;
 };
 
 }  // namespace vz

@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/peers/Comparisons.h"
@@ -59,33 +60,37 @@ void CompareCapture(const Inputs& in, Report& report) {
   Bitmap shot;
   bool ok = true;
   SnapshotWindow(window->Id(), shot);  // warm the shared segment
-  const ServerTraffic before = TrafficSoFar();
-  row.ourMs = MedianMs(runs, [&] { ok = SnapshotWindow(window->Id(), shot) && ok; });
   // The window's edges count inclusively, so the snapshot is 1001 x 801.
   const size_t bytes = static_cast<size_t>(shot.Width()) * shot.Height() * Bitmap::kBytesPerPixel;
+  const ServerTraffic before = TrafficSoFar();
+  // Like the capture, each copy goes into a new picture-sized buffer.
+  std::vector<uint8_t> from(bytes, 0x5A);
+  const auto copy = [&] {
+    auto to = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+    std::memcpy(to.get(), from.data(), bytes);
+    asm volatile("" : : "r"(to.get()) : "memory");
+  };
+  // Each row's figures are taken in turn with the memcpy's, so a change of
+  // the machine's load during the run moves both.
+  std::tie(row.ourMs, row.peerMs) =
+      PairedMedianMs(runs, [&] { ok = SnapshotWindow(window->Id(), shot) && ok; }, copy);
   row.ourResult = ok ? std::to_string(shot.Width()) + "x" + std::to_string(shot.Height()) : "capture failed";
   row.ourResult += "; X server per capture: " + TrafficPerCall(before, runs);
   row.qualityOk = ok && shot.Width() == kWidth + 1 && shot.Height() == kHeight + 1;
 
-  // Like the capture, each copy goes into a new picture-sized buffer.
-  std::vector<uint8_t> from(bytes, 0x5A);
-  row.peerMs = MedianMs(runs, [&] {
-    auto to = std::make_unique_for_overwrite<uint8_t[]>(bytes);
-    std::memcpy(to.get(), from.data(), bytes);
-    asm volatile("" : : "r"(to.get()) : "memory");
-  });
   row.peerResult = std::to_string(bytes) + " bytes";
   report.Add(row);
 
   // The X server's share of a capture: it fills a shared segment with the
-  // same rectangle, and nothing is copied out of it. What our capture adds
-  // to this is the copy into a new picture.
+  // same rectangle. What our capture adds to this is the window's questions
+  // and one read of the picture for set unused bytes.
   Row server_share = row.Share("the X server's share alone (no copy out)", "MIT-SHM GetImage round trip");
   xcb_connection_t* c = server->Connection();
   auto segment = x11::SharedMemorySegment::Create(c, bytes);
   if (segment) {
     bool got = true;
-    server_share.ourMs = MedianMs(runs, [&] {
+    const ServerTraffic start = TrafficSoFar();
+    std::tie(server_share.ourMs, server_share.peerMs) = PairedMedianMs(runs, [&] {
       auto* reply = xcb_shm_get_image_reply(
           c,
           xcb_shm_get_image(c, server->Root(), 100, 100, static_cast<uint16_t>(shot.Width()),
@@ -94,21 +99,22 @@ void CompareCapture(const Inputs& in, Report& report) {
           nullptr);
       got = got && reply != nullptr;
       std::free(reply);
-    });
+    }, copy);
     server_share.ourResult = got ? "filled" : "refused";
+    server_share.ourResult += "; X server per capture: " + TrafficPerCall(start, runs);
   } else {
     server_share.note = "MIT-SHM not available";
   }
   report.Add(server_share);
 
-  // The floor of this way of capturing: the server's share, then one plain
-  // copy out into a warm buffer -- no window query, no new picture.
+  // Capturing by copying out, as before: the server's share, then one
+  // plain copy out into a warm buffer -- no window query, no new picture.
   Row bare = server_share;
   bare.what = "a bare MIT-SHM capture (GetImage + memcpy out)";
   bare.ours = "GetImage round trip + memcpy";
   if (segment) {
     std::vector<uint8_t> out(bytes);
-    bare.ourMs = MedianMs(runs, [&] {
+    std::tie(bare.ourMs, bare.peerMs) = PairedMedianMs(runs, [&] {
       std::free(xcb_shm_get_image_reply(
           c,
           xcb_shm_get_image(c, server->Root(), 100, 100, static_cast<uint16_t>(shot.Width()),
@@ -117,7 +123,7 @@ void CompareCapture(const Inputs& in, Report& report) {
           nullptr));
       std::memcpy(out.data(), segment->Data(), bytes);
       asm volatile("" : : "r"(out.data()) : "memory");
-    });
+    }, copy);
   }
   report.Add(bare);
 

@@ -32,6 +32,27 @@ double MedianMs(int runs, Work&& work) {
   return Median(times);
 }
 
+// Median wall times of `runs` calls each of `ours` and `peer`, in
+// milliseconds, called in turn: on a shared machine whose load changes
+// during the run both meet the same load, so their ratio holds.
+template <class Ours, class Peer>
+std::pair<double, double> PairedMedianMs(int runs, Ours&& ours, Peer&& peer) {
+  std::vector<double> ourTimes, peerTimes;
+  ourTimes.reserve(static_cast<size_t>(runs));
+  peerTimes.reserve(static_cast<size_t>(runs));
+  auto time = [](auto& work, std::vector<double>& into) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const auto stop = std::chrono::steady_clock::now();
+    into.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+  };
+  for (int i = 0; i < runs; ++i) {
+    time(ours, ourTimes);
+    time(peer, peerTimes);
+  }
+  return {Median(std::move(ourTimes)), Median(std::move(peerTimes))};
+}
+
 // One line of the comparison: our component beside its peer on the same
 // inputs. A row without figures (ourMs < 0) is pending, `note` says why.
 // Every field a comparison may leave out has an initialiser, so a row is

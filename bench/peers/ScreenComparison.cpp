@@ -2,6 +2,7 @@
 // square, tile letters, element detectors -- against the bare snapshot it
 // starts with, on a private X server showing a game-window capture.
 #include <string>
+#include <tuple>
 
 #include "bench/peers/Captures.h"
 #include "bench/peers/Comparisons.h"
@@ -76,17 +77,24 @@ void CompareScreenReading(const Inputs& in, Report& report) {
   for (int pass = 0; pass < 8 && !screen.IsLocated(); ++pass) screen.ReadScreenState();
   const int runs = in.quick ? 10 : 201;
   ScreenState state;
-  ServerTraffic before = TrafficSoFar();
-  row.ourMs = MedianMs(runs, [&] { state = screen.ReadScreenState(); });
-  row.what += " (" + chosen->name + ", mode " + std::to_string(chosenMode) + ")";
-  row.ourResult = "\"" + std::string(state) + "\"; X server per pass: " + TrafficPerCall(before, runs);
-  row.qualityOk = screen.IsLocated();
   Bitmap shot;
   bool ok = true;
+  const auto read = [&] { state = screen.ReadScreenState(); };
+  const auto capture = [&] { ok = SnapshotWindow(window->Id(), shot) && ok; };
+  // The server's traffic of each, counted apart; then the times, taken in
+  // turn so that a change of the machine's load moves both.
+  ServerTraffic before = TrafficSoFar();
+  for (int i = 0; i < runs; ++i) read();
+  const std::string readTraffic = TrafficPerCall(before, runs);
   before = TrafficSoFar();
-  row.peerMs = MedianMs(runs, [&] { ok = SnapshotWindow(window->Id(), shot) && ok; });
+  for (int i = 0; i < runs; ++i) capture();
+  const std::string captureTraffic = TrafficPerCall(before, runs);
+  std::tie(row.ourMs, row.peerMs) = PairedMedianMs(runs, read, capture);
+  row.what += " (" + chosen->name + ", mode " + std::to_string(chosenMode) + ")";
+  row.ourResult = "\"" + std::string(state) + "\"; X server per pass: " + readTraffic;
+  row.qualityOk = screen.IsLocated();
   row.peerResult = ok ? std::to_string(shot.Width()) + "x" + std::to_string(shot.Height()) : "capture failed";
-  row.peerResult += "; X server per capture: " + TrafficPerCall(before, runs);
+  row.peerResult += "; X server per capture: " + captureTraffic;
   report.Add(row);
 
   // The locator's home-icon search runs on every pass, located or not; its

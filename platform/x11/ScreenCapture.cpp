@@ -31,26 +31,50 @@ Bitmap ScreenCapture::Capture(const Rect& r, Size screen) {
   return Collect(p);
 }
 
+SharedMemorySegment* ScreenCapture::FreeSegment(size_t bytes) {
+  SharedMemorySegment* best = nullptr;
+  for (const auto& segment : segments_) {
+    if (segment->Size() >= bytes && (!best || segment->Size() < best->Size()) && !segment->Lent()) {
+      best = segment.get();
+    }
+  }
+  if (best) return best;
+  // Some room to grow, so a window a few pixels larger does not make a new
+  // segment every time.
+  constexpr size_t kGrain = size_t{64} * 1024;
+  auto made = SharedMemorySegment::Create(c_, (bytes + bytes / 16 + kGrain - 1) / kGrain * kGrain);
+  if (!made) {
+    // A server that cannot attach our memory (say, over the network) never
+    // will: stop trying. One that did before has run into a limit for now.
+    if (segments_.empty()) shmAvailable_ = false;
+    return nullptr;
+  }
+  // The new segment takes the place of a free one that was too small, or
+  // when all are lent and there is no room, of the oldest: its pictures keep
+  // their memory, the server just stops writing there.
+  auto replaced = std::find_if(segments_.begin(), segments_.end(), [](const auto& s) { return !s->Lent(); });
+  if (replaced == segments_.end() && segments_.size() >= kKeptSegments) replaced = segments_.begin();
+  if (replaced != segments_.end()) segments_.erase(replaced);
+  segments_.push_back(std::move(made));
+  return segments_.back().get();
+}
+
 ScreenCapture::Pending ScreenCapture::Request(const Rect& r, Size screen) {
   Pending p;
   p.r = r;
   p.screen = screen;
   const Rect part = OnScreen(r, screen);
   if (!shmAvailable_ || r.IsEmpty() || part.IsEmpty()) return p;
-  const size_t need = format_.Stride(part.Width()) * static_cast<size_t>(part.Height());
-  if (!segment_ || segment_->Size() < need) {
-    segment_.reset();
-    segment_ = SharedMemorySegment::Create(c_, need);
-    if (!segment_) {
-      // A server that cannot attach our memory (say, over the network)
-      // never will: stop trying.
-      shmAvailable_ = false;
-      return p;
-    }
-  }
+  const size_t stride = format_.Stride(part.Width());
+  SharedMemorySegment* segment = FreeSegment(stride * static_cast<size_t>(part.Height()));
+  if (segment == nullptr) return p;
+  p.memory = segment->Memory();
+  p.memorySize = segment->Size();
+  p.inPlace = part == r && format_.IsBgrx() && stride == static_cast<size_t>(part.Width()) * Bitmap::kBytesPerPixel &&
+              stride * static_cast<size_t>(part.Height()) >= kLendAtLeast;
   p.cookie = xcb_shm_get_image(c_, root_, static_cast<int16_t>(part.left), static_cast<int16_t>(part.top),
                                static_cast<uint16_t>(part.Width()), static_cast<uint16_t>(part.Height()),
-                               ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_->Segment(), 0);
+                               ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->Segment(), 0);
   p.sent = true;
   return p;
 }
@@ -58,6 +82,9 @@ ScreenCapture::Pending ScreenCapture::Request(const Rect& r, Size screen) {
 void ScreenCapture::Drop(Pending& p) {
   if (p.sent) xcb_discard_reply(c_, p.cookie.sequence);
   p.sent = false;
+  // The server may still write into the segment; it is taken again only by
+  // a later request, which the server handles after this one.
+  p.memory.reset();
 }
 
 Bitmap ScreenCapture::Collect(Pending& p) {
@@ -65,6 +92,9 @@ Bitmap ScreenCapture::Collect(Pending& p) {
   if (r.IsEmpty()) {
     Drop(p);
     return Bitmap();
+  }
+  if (p.sent && p.inPlace) {
+    if (Bitmap b = CollectInPlace(p); !b.IsEmpty()) return b;
   }
   const Rect part = OnScreen(r, p.screen);
   // A rectangle wholly on screen has every pixel written by the copy, so
@@ -78,6 +108,7 @@ Bitmap ScreenCapture::Collect(Pending& p) {
   const int dy = part.top - r.top;
 
   if (p.sent && CollectShared(p, part, out, dx, dy)) return out;
+  Drop(p);
   if (!CapturePlain(part, out, dx, dy) && part == r) {
     // Whatever the failed copy left unwritten must not leak stale memory.
     out.Fill(0);
@@ -85,14 +116,29 @@ Bitmap ScreenCapture::Collect(Pending& p) {
   return out;
 }
 
+Bitmap ScreenCapture::CollectInPlace(Pending& p) {
+  p.sent = false;
+  xcb_generic_error_t* raw = nullptr;
+  XcbPtr<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(c_, p.cookie, &raw));
+  XcbPtr<xcb_generic_error_t> error(raw);
+  std::shared_ptr<uint8_t> memory = std::move(p.memory);
+  const size_t pixels = static_cast<size_t>(p.r.Width()) * p.r.Height();
+  if (!reply || reply->size < pixels * Bitmap::kBytesPerPixel || p.memorySize < pixels * Bitmap::kBytesPerPixel) {
+    return Bitmap();
+  }
+  ClearUnusedBytes(memory.get(), pixels);
+  return Bitmap::Over(p.r.Width(), p.r.Height(), p.r.Width() * Bitmap::kBytesPerPixel, std::move(memory));
+}
+
 bool ScreenCapture::CollectShared(Pending& p, const Rect& part, Bitmap& out, int dx, int dy) {
   p.sent = false;
   xcb_generic_error_t* raw = nullptr;
   XcbPtr<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(c_, p.cookie, &raw));
   XcbPtr<xcb_generic_error_t> error(raw);
-  if (!reply || !segment_) return false;
-  return CopyToBitmap(format_, segment_->Data(), std::min<size_t>(reply->size, segment_->Size()),
-                      part.Width(), part.Height(), out, dx, dy);
+  const std::shared_ptr<uint8_t> memory = std::move(p.memory);
+  if (!reply || !memory) return false;
+  return CopyToBitmap(format_, memory.get(), std::min<size_t>(reply->size, p.memorySize), part.Width(),
+                      part.Height(), out, dx, dy);
 }
 
 bool ScreenCapture::CapturePlain(const Rect& part, Bitmap& out, int dx, int dy) {

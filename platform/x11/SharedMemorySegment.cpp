@@ -1,5 +1,7 @@
 #include "platform/x11/SharedMemorySegment.h"
 
+#include <atomic>
+
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -27,14 +29,21 @@ std::unique_ptr<SharedMemorySegment> SharedMemorySegment::Create(xcb_connection_
     shmdt(addr);
     return nullptr;
   }
-  return std::unique_ptr<SharedMemorySegment>(
-      new SharedMemorySegment(c, static_cast<uint8_t*>(addr), bytes, seg));
+  std::shared_ptr<uint8_t> memory(static_cast<uint8_t*>(addr), [](uint8_t* p) { shmdt(p); });
+  return std::unique_ptr<SharedMemorySegment>(new SharedMemorySegment(c, std::move(memory), bytes, seg));
+}
+
+bool SharedMemorySegment::Lent() const {
+  if (memory_.use_count() > 1) return true;
+  // The last borrower may have let go on another thread: what it read of
+  // the pixels comes before anything the server writes next.
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return false;
 }
 
 SharedMemorySegment::~SharedMemorySegment() {
   xcb_shm_detach(c_, seg_);
   xcb_flush(c_);
-  shmdt(data_);
 }
 
 }  // namespace vz::x11

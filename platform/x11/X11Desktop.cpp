@@ -799,9 +799,11 @@ int X11Desktop::Dpi() {
 Bitmap X11Desktop::CaptureScreen(const Rect& screen) {
   // The root's size travels with the picture, which is asked for as if the
   // size were still the one last seen; after a change it is taken again.
-  const auto rootSize = s_->AskRootSize();
+  // The picture goes first and its size question last: the size's answer
+  // then arrives with the picture's, in the one wait of the exchange.
   x11::ScreenCapture::Pending pending = s_->capture->Request(screen, s_->lastRootSize);
-  Bitmap out = s_->CollectFor(pending, screen, s_->Answer(rootSize));
+  const Size size = s_->Answer(s_->AskRootSize());
+  Bitmap out = s_->CollectFor(pending, screen, size);
   s_->Drain();
   return out;
 }
@@ -816,17 +818,21 @@ WindowView X11Desktop::ViewWindow(WindowId w, bool picture, bool primaryButton) 
   if (primaryButton) button = s_->AskUserButton();
   // Every question goes out before the first answer is read. The picture is
   // asked for where this window was last captured, the usual case between
-  // two passes; it is kept only if the window is still exactly there.
+  // two passes; it is kept only if the window is still exactly there. It
+  // goes first, as the server's copy is the long part of the exchange, and
+  // the answer to the last question is read first: once it is here, all
+  // are, so the exchange costs one wait.
+  x11::ScreenCapture::Pending guess;
+  if (picture && s_->lastView.window == x) {
+    guess = s_->capture->Request(s_->lastView.area, s_->lastRootSize);
+  }
   const auto attributes = xcb_get_window_attributes(s_->c(), x);
   const auto wmState = s_->AskWmState(x);
   const auto netWmState = s_->AskNetWmState(x);
   const auto frame = s_->AskFrameExtents(x);
   const auto geometry = s_->AskGeometry(x);
   const auto rootSize = s_->AskRootSize();
-  x11::ScreenCapture::Pending guess;
-  if (picture && s_->lastView.window == x) {
-    guess = s_->capture->Request(s_->lastView.area, s_->lastRootSize);
-  }
+  const Size size = s_->Answer(rootSize);
 
   WindowView v;
   // Every reply is read, even those a held button makes moot, so none is
@@ -843,7 +849,6 @@ WindowView X11Desktop::ViewWindow(WindowId w, bool picture, bool primaryButton) 
   if (const auto g = s_->Answer(geometry)) {
     v.outer = State::OuterRect(*g, State::ExtentsOf(extents, State::Managed(state)));
   }
-  const Size size = s_->Answer(rootSize);
   if (v.primaryHeld) {
     s_->capture->Drop(guess);
     s_->lastRootSize = size;

@@ -38,8 +38,10 @@ struct X11DesktopOptions {
 // synthetic handle answers every query (Parent is the browser; it exists
 // while the browser window does).
 //
-// Owns its connection and, while capturing through MIT-SHM, one shared
-// memory segment; both go with the object. One thread at a time.
+// Owns its connection and, while capturing through MIT-SHM, a shared memory
+// segment or two; all go with the object. Pictures it handed out keep their
+// pixels, which may lie in such a segment, after it has gone. One thread at
+// a time.
 // Failure: as Desktop says; a lost connection makes every call fail.
 class X11Desktop : public Desktop {
  public:

@@ -2,6 +2,9 @@
 
 #include "platform/Bitmap.h"
 
+#include <memory>
+#include <utility>
+
 namespace vz {
 namespace {
 
@@ -38,6 +41,45 @@ TEST(Bitmap, CloneIsIndependentAndEqual) {
   EXPECT_FALSE(a == b);
   EXPECT_EQ(a.GetPixel(2, 2), MakeColour(255, 0, 0));
   EXPECT_EQ(a.GetPixel(3, 3), 0u);
+}
+
+// Rows 5 pixels apart holding a 3x2 picture, the gap between them filled
+// with junk: what a producer lending its memory may hand over.
+TEST(Bitmap, PictureOverLentMemoryKeepsItAndReadsOnlyItsRows) {
+  constexpr int kStride = 5 * 4;
+  bool released = false;
+  std::shared_ptr<uint8_t> memory(new uint8_t[kStride * 2], [&released](uint8_t* p) {
+    released = true;
+    delete[] p;
+  });
+  for (int i = 0; i < kStride * 2; ++i) memory.get()[i] = 0xEE;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) {
+      uint8_t* p = memory.get() + y * kStride + x * 4;
+      p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(y), p[2] = 9, p[3] = 0;
+    }
+
+  EXPECT_TRUE(Bitmap::Over(3, 2, 3 * 4 - 1, memory).IsEmpty()) << "rows overlapping";
+  EXPECT_TRUE(Bitmap::Over(3, 2, kStride, nullptr).IsEmpty());
+  EXPECT_TRUE(Bitmap::Over(0, 2, kStride, memory).IsEmpty());
+
+  Bitmap lent = Bitmap::Over(3, 2, kStride, std::move(memory));
+  ASSERT_EQ(lent.Dimensions(), (Size{3, 2}));
+  EXPECT_EQ(lent.Stride(), kStride);
+  EXPECT_EQ(lent.GetPixel(2, 1), MakeColour(9, 1, 2));
+
+  Bitmap copy = lent.Clone();
+  EXPECT_EQ(copy.Stride(), 3 * 4);
+  EXPECT_TRUE(copy == lent);
+
+  Bitmap moved = std::move(lent);
+  EXPECT_TRUE(lent.IsEmpty()) << "a moved-from picture is empty";  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(lent.Data(), nullptr);                                 // NOLINT(bugprone-use-after-move)
+  EXPECT_FALSE(released) << "the picture holds the memory";
+  EXPECT_EQ(moved.GetPixel(1, 0), MakeColour(9, 0, 1));
+  moved = Bitmap();
+  EXPECT_TRUE(released) << "the last holder lets go";
+  EXPECT_EQ(copy.GetPixel(2, 1), MakeColour(9, 1, 2)) << "a clone owns its pixels";
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "tests/x11/X11TestFixture.h"
 
@@ -181,6 +183,40 @@ TEST_P(X11CaptureTest, WindowViewFollowsTheWindowFromOneViewToTheNext) {
   EXPECT_FALSE(v.visible);
   EXPECT_EQ(v.outer, std::nullopt);
   EXPECT_TRUE(v.picture.IsEmpty());
+}
+
+// Large pictures may share memory with the capture: one kept while the next
+// are taken must not change, more of them than the capture keeps segments
+// for included, and they must outlive the desktop that took them.
+TEST_P(X11CaptureTest, PicturesKeptByTheCallerStayAsTaken) {
+  const Rect at{100, 100, 420, 340};  // over 256 KiB of pixels
+  auto a = Show("Kept", at, MakeColour(0, 0, 0));
+  xcb_connection_t* c = server_->Connection();
+  // Window pixels as the server takes them; the first two set the byte
+  // beyond the depth, which no picture may carry.
+  const uint32_t pixels[] = {0xFF204080, 0x80A03010, 0x00707070, 0x00123456, 0x00FE0180};
+  std::vector<Bitmap> kept;
+  for (size_t i = 0; i < std::size(pixels); ++i) {
+    xcb_change_window_attributes(c, a->Id(), XCB_CW_BACK_PIXEL, &pixels[i]);
+    xcb_clear_area(c, 0, a->Id(), 0, 0, 0, 0);
+    server_->Sync();
+    // Both ways in: the window's view and a screen rectangle.
+    kept.push_back(i % 2 == 0 ? desktop_->ViewWindow(a->Id(), true, false).picture
+                              : desktop_->CaptureScreen({at.left, at.top, at.right + 1, at.bottom + 1}));
+    ASSERT_EQ(kept.back().Dimensions(), (Size{at.Width() + 1, at.Height() + 1})) << i;
+  }
+  auto check = [&] {
+    for (size_t i = 0; i < kept.size(); ++i) {
+      SCOPED_TRACE(i);
+      const uint32_t p = pixels[i];
+      EXPECT_TRUE(AllPixels(kept[i], {0, 0, at.Width(), at.Height()},
+                            MakeColour((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF)));
+      EXPECT_TRUE(TopBytesZero(kept[i]));
+    }
+  };
+  check();
+  desktop_.reset();
+  check();
 }
 
 INSTANTIATE_TEST_SUITE_P(Transport, X11CaptureTest, ::testing::Bool(),
