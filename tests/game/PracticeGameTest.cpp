@@ -174,6 +174,7 @@ TEST_F(PracticeGameTest, MouseClicksSpellScoreAndRejectWords) {
   const std::string gold = board->substr(goldAt + 9, 6);
   const Point o = game::PointField(*game_->WaitForEvent("screen", 0), "origin").value_or(Point{});
   desktop_->SleepMs(200);
+  size_t tileClicks = 0;
   auto clickWord = [&](const std::string& word) {
     std::string tiles = letters;
     for (char c : word) {
@@ -181,7 +182,9 @@ TEST_F(PracticeGameTest, MouseClicksSpellScoreAndRejectWords) {
       ASSERT_NE(i, std::string::npos) << word << " from " << letters;
       tiles[i] = '.';
       game_->ClickPage({o.x - 569 + 106 * static_cast<int>(i) - 28, o.y - 77});
-      desktop_->SleepMs(30);
+      // Each press is answered before the next goes out, so a busy page
+      // sees them one at a time, as from a player's hand.
+      ASSERT_TRUE(game_->WaitForEvent("tile", tileClicks++)) << word << ": the press on " << c;
     }
     game_->ClickPage({o.x - 320, o.y + 26});  // word finished
   };
@@ -210,7 +213,7 @@ TEST_F(PracticeGameTest, MouseClicksSpellScoreAndRejectWords) {
 
   // A clicked tile reads empty until the clear button gives it back.
   game_->ClickPage({o.x - 569 - 28, o.y - 77});
-  ASSERT_TRUE(game_->WaitForEvent("tile", 2 * 6 + 2));
+  ASSERT_TRUE(game_->WaitForEvent("tile", tileClicks));
   EXPECT_EQ(SettledReading("." + letters.substr(1), tiles), "." + letters.substr(1));
   game_->ClickPage({o.x - 150, o.y + 10});
   ASSERT_TRUE(game_->WaitForEvent("clear", 0));
