@@ -170,11 +170,19 @@ TEST_F(DesktopNeighboursTest, SecondBrowserBesideTheGameIsNeverChosenNorClicked)
 
   // The user reads the other page, a click that also shows the page reports
   // presses, then brings the game to the front and starts the program.
+  // A browser still busy with its first paint may drop a press, as it
+  // does a user's; the user clicks again.
   const Point inNeighbour = CentreOf(neighbourWindow_);
-  ASSERT_TRUE(Run({"xdotool", "mousemove", std::to_string(inNeighbour.x), std::to_string(inNeighbour.y), "click",
-                   "1"}));
-  ASSERT_TRUE(WaitUntil([&] { return NeighbourPresses() == 1; }, ScaledWait(10000)))
-      << "the neighbour page logs no presses";
+  bool pressed = false;
+  for (int attempt = 0; attempt < 5 && !pressed; ++attempt) {
+    ASSERT_TRUE(Run({"xdotool", "mousemove", std::to_string(inNeighbour.x), std::to_string(inNeighbour.y), "click",
+                     "1"}));
+    pressed = WaitUntil([&] { return NeighbourPresses() >= 1; }, ScaledWait(3000));
+  }
+  ASSERT_TRUE(pressed) << "the neighbour page logs no presses";
+  // A press the browser only held back may still come in; let it settle.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const int userPresses = NeighbourPresses();
   ASSERT_TRUE(desktop_->SetForegroundWindow(game));
   ASSERT_TRUE(WaitUntil([&] { return GameInFront(game); }, ScaledWait(5000)));
   StartProgram({"--autoplay"});
@@ -196,7 +204,7 @@ TEST_F(DesktopNeighboursTest, SecondBrowserBesideTheGameIsNeverChosenNorClicked)
       ScaledWait(15000)))
       << "the program did not go on after the round\n" << Report();
 
-  EXPECT_EQ(NeighbourPresses(), 1) << "the program clicked the other browser:\n" << ReadFile(neighbourLog_);
+  EXPECT_EQ(NeighbourPresses(), userPresses) << "the program clicked the other browser:\n" << ReadFile(neighbourLog_);
   EXPECT_EQ(CountEvents("\"ev\":\"miss\""), 0) << "a click missed the game's elements:\n" << ReadFile(gameLog_);
   EXPECT_TRUE(program_->Running()) << ReadFile(programLog_);
 }

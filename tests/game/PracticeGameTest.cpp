@@ -1,4 +1,3 @@
-#include "facts/GameColours.h"
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,6 +11,7 @@
 #include "image/Toolkit.h"
 #include "platform/x11/X11Desktop.h"
 #include "recog/TextRecog.h"
+#include "tests/sanitizers/Instrumented.h"
 #include "tests/support/GameBrowser.h"
 #include "tests/support/XServer.h"
 #include "tools/refcut/GameLog.h"
@@ -181,10 +181,16 @@ TEST_F(PracticeGameTest, MouseClicksSpellScoreAndRejectWords) {
       const size_t i = tiles.find(c);
       ASSERT_NE(i, std::string::npos) << word << " from " << letters;
       tiles[i] = '.';
-      game_->ClickPage({o.x - 569 + 106 * static_cast<int>(i) - 28, o.y - 77});
       // Each press is answered before the next goes out, so a busy page
-      // sees them one at a time, as from a player's hand.
-      ASSERT_TRUE(game_->WaitForEvent("tile", tileClicks++)) << word << ": the press on " << c;
+      // sees them one at a time, as from a player's hand. A browser that
+      // dropped one is pressed again: an emptied tile takes no second press.
+      bool answered = false;
+      for (int attempt = 0; attempt < 3 && !answered; ++attempt) {
+        game_->ClickPage({o.x - 569 + 106 * static_cast<int>(i) - 28, o.y - 77});
+        answered = game_->WaitForEvent("tile", tileClicks, ScaledWait(3000)).has_value();
+      }
+      ASSERT_TRUE(answered) << word << ": the press on " << c;
+      ++tileClicks;
     }
     game_->ClickPage({o.x - 320, o.y + 26});  // word finished
   };
