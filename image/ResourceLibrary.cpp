@@ -26,13 +26,13 @@ Bitmap ResourceLibrary::Decode(int id) const {
       std::error_code ec;
       if (!std::filesystem::is_regular_file(file, ec)) continue;
       PictureResult picture = ReadPictureFile(file);
-      if (picture.Ok()) return std::move(picture.Value());
+      if (picture.Ok()) return std::move(picture).Value();
       std::fprintf(stderr, "picture %d: override skipped: %s\n", id, picture.Message().c_str());
     }
   }
   if (const EmbeddedPicture* embedded = FindEmbeddedPicture(id)) {
     PictureResult picture = DecodePicture({embedded->bytes, embedded->size});
-    if (picture.Ok()) return std::move(picture.Value());
+    if (picture.Ok()) return std::move(picture).Value();
     std::fprintf(stderr, "picture %d: built-in picture unreadable: %s\n", id, picture.Message().c_str());
   }
   return {};

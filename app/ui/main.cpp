@@ -97,10 +97,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   vz::StatusOr<std::unique_ptr<vz::Desktop>> opened = vz::OpenX11Desktop(nullptr);
+  const std::string openError = opened.Ok() ? std::string() : opened.Message();
   std::unique_ptr<vz::Desktop> desktop = std::move(opened).Value();
   if (!desktop && UsesX11()) {
     // Qt would abort on the missing display; one line says why instead.
-    std::fprintf(stderr, "vexle-zindy: cannot open the X display (%s)\n", opened.Message().c_str());
+    std::fprintf(stderr, "vexle-zindy: cannot open the X display (%s)\n", openError.c_str());
     return 1;
   }
 

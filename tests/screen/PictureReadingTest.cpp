@@ -14,7 +14,7 @@ namespace {
 Bitmap Capture(const std::string& name) {
   PictureResult p = ReadPictureFile(std::filesystem::path(VZ_TEST_DATA_DIR) / "screens" / (name + ".png"));
   EXPECT_TRUE(p.Ok()) << name << ": " << p.Message();
-  return std::move(p.Value());
+  return std::move(p).Value();
 }
 
 // The site's page is found only through the page area of a Chromium
