@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
 
   if (!desktop) {
     // Another Qt platform (offscreen): the window runs but never finds a game.
-    std::fprintf(stderr, "vexle-zindy: no X11 desktop (%s); the game cannot be found\n", opened.Message().c_str());
+    std::fprintf(stderr, "vexle-zindy: no X11 desktop (%s); the game cannot be found\n", openError.c_str());
     desktop = std::make_unique<vz::FakeDesktop>();
   }
   desktop->SetMessagePump([] { QCoreApplication::processEvents(); });
