@@ -63,7 +63,7 @@ bool CutFromBitmap(const Bitmap& source, const Rect& rect, Bitmap& out) {
 
 bool SnapshotWindow(WindowId window, Bitmap& snapshot) {
   snapshot = Bitmap();
-  WindowView view = ActiveDesktop().ViewWindow(window, true, false);
+  WindowView view = ActiveDesktop().ViewWindow(window, {.picture = true});
   if (!view.outer) return false;
   if (!view.Shown()) return SnapshotWindowRect(view.outer, snapshot);
   const std::optional<Rect> area = IncludingEdges(*view.outer);

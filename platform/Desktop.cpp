@@ -19,9 +19,9 @@ std::optional<Rect> IncludingEdges(const Rect& r) {
   return Rect{r.left, r.top, r.right + 1, r.bottom + 1};
 }
 
-WindowView Desktop::ViewWindow(WindowId w, bool picture, bool primaryButton) {
+WindowView Desktop::ViewWindow(WindowId w, const ViewAsk& ask) {
   WindowView v;
-  if (primaryButton) {
+  if (ask.primaryButton) {
     v.primaryHeld = IsUserButtonHeld(false);
     if (v.primaryHeld) return v;
   }
@@ -29,9 +29,10 @@ WindowView Desktop::ViewWindow(WindowId w, bool picture, bool primaryButton) {
   v.visible = IsVisible(w);
   v.minimised = IsMinimised(w);
   v.outer = WindowRect(w);
-  if (picture && v.Shown() && v.outer) {
+  if (ask.picture && v.Shown() && v.outer) {
     if (const std::optional<Rect> area = IncludingEdges(*v.outer)) v.picture = CaptureScreen(*area);
   }
+  if (ask.foreground) v.foreground = ForegroundWindow();
   return v;
 }
 

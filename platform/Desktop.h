@@ -28,12 +28,22 @@ enum class MouseButton { kLeft = 0, kRight = 1, kMiddle = 2 };
 // windows can show a game.
 enum class WindowKind { kNormal, kOther };
 
+// What ViewWindow asks besides the window's state and rectangle.
+struct ViewAsk {
+  // The window's pixels (see WindowView::picture).
+  bool picture = false;
+  // IsUserButtonHeld(false), asked first.
+  bool primaryButton = false;
+  // ForegroundWindow().
+  bool foreground = false;
+};
+
 // One window as a screen-reading pass looks at it: the answers of IsWindow,
-// IsVisible, IsMinimised and WindowRect, and on request its pixels and the
-// primary button's state.
+// IsVisible, IsMinimised and WindowRect, and on request its pixels, the
+// primary button's state and the foreground window.
 struct WindowView {
-  // Asked for: IsUserButtonHeld(false), asked first. While it is held the
-  // window is not looked at and every other member keeps its default.
+  // Asked for: IsUserButtonHeld(false). While it is held the window is not
+  // looked at and every other member keeps its default.
   bool primaryHeld = false;
   bool exists = false;
   bool visible = false;
@@ -43,6 +53,8 @@ struct WindowView {
   // rectangle: CaptureScreen(IncludingEdges(*outer)), one column and one row
   // larger than the window. Otherwise empty.
   Bitmap picture;
+  // Asked for: ForegroundWindow(). nullopt when not asked.
+  std::optional<WindowId> foreground;
 
   bool Shown() const { return exists && visible && !minimised; }
 };
@@ -101,12 +113,13 @@ class Desktop {
   // an empty rectangle gives an empty Bitmap.
   virtual Bitmap CaptureScreen(const Rect& screen) = 0;
 
-  // With `primaryButton` IsUserButtonHeld(false) first (and nothing more
-  // while it is held); then IsWindow, IsVisible, IsMinimised and WindowRect
-  // of `w`, and with `picture` and the window shown the capture of its
-  // rectangle (see WindowView); answered as if asked one after the other.
-  // A backend that talks to a server asks all of it in one exchange.
-  virtual WindowView ViewWindow(WindowId w, bool picture, bool primaryButton);
+  // With `ask.primaryButton` IsUserButtonHeld(false) first (and nothing
+  // more while it is held); then IsWindow, IsVisible, IsMinimised and
+  // WindowRect of `w`, with `ask.picture` and the window shown the capture
+  // of its rectangle, and with `ask.foreground` ForegroundWindow() (see
+  // WindowView); answered as if asked one after the other. A backend that
+  // talks to a server asks all of it in one exchange.
+  virtual WindowView ViewWindow(WindowId w, const ViewAsk& ask);
 
   virtual Point CursorPos() = 0;
   // Moves the pointer by one absolute event in normalised coordinates:

@@ -81,7 +81,7 @@ bool GameScreen::ChooseGameWindow(WindowView& view, bool viewed) {
   gameWindow = kNoWindow;
 
   if (rememberedWindow != kNoWindow && rememberedWindow != desktop) {
-    if (!viewed) view = d.ViewWindow(rememberedWindow, false, false);
+    if (!viewed) view = d.ViewWindow(rememberedWindow, {});
     if (view.Shown()) {
       gameWindow = rememberedWindow;
       return true;
@@ -121,16 +121,18 @@ bool GameScreen::Locate() {
   Desktop& d = ActiveDesktop();
   // A held button means the user is dragging or clicking: take no picture
   // and send no keys. A remembered window is looked at whole, picture
-  // included, in the same exchange as the button is asked; a window chosen
-  // afresh is asked on its own.
+  // included, in the same exchange as the button is asked, and with the
+  // foreground window when a zoom reset may be sent; a window chosen afresh
+  // is asked on its own.
   WindowView view;
   const bool viewed = rememberedWindow != kNoWindow && rememberedWindow != d.DesktopWindow();
   if (viewed) {
-    view = d.ViewWindow(rememberedWindow, true, true);
-    if (view.primaryHeld) return located;
-  } else if (IsMouseButtonDown(false)) {
-    return located;
+    view = d.ViewWindow(rememberedWindow, {.picture = true, .primaryButton = true, .foreground = ZoomResetDue()});
+    primaryHeldAtPass = view.primaryHeld;
+  } else {
+    primaryHeldAtPass = IsMouseButtonDown(false);
   }
+  if (primaryHeldAtPass) return located;
   if (!ChooseGameWindow(view, viewed)) {
     resizedBrowser = kNoWindow;
     homeIconFound = false;
@@ -165,7 +167,7 @@ bool GameScreen::Locate() {
   // rectangle as it is now; otherwise the one just read is still current.
   // Keys or a resize may change what the window shows, so a picture taken
   // before them is taken again.
-  const PageAction action = ResetZoomOrResizePage();
+  const PageAction action = ResetZoomOrResizePage(view.foreground);
   if (action == PageAction::kResized) rect = d.WindowRect(gameWindow);
   if (action != PageAction::kNone) view.picture = Bitmap();
   lastWindow = gameWindow;
@@ -187,12 +189,16 @@ bool GameScreen::Locate() {
   return found;
 }
 
-GameScreen::PageAction GameScreen::ResetZoomOrResizePage() {
+bool GameScreen::ZoomResetDue() const {
+  return zoomResetPending && !flags->playing.load() &&
+         ActiveDesktop().TickCount() - windowSeenTime >= kZoomResetDelayMs;
+}
+
+GameScreen::PageAction GameScreen::ResetZoomOrResizePage(std::optional<WindowId> foreground) {
   Desktop& d = ActiveDesktop();
   const bool playing = flags->playing.load();
   // The foreground query goes to the window system, so it is asked last.
-  if (zoomResetPending && !playing && d.TickCount() - windowSeenTime >= kZoomResetDelayMs &&
-      d.ForegroundWindow() == gameWindow) {
+  if (ZoomResetDue() && (foreground ? *foreground : d.ForegroundWindow()) == gameWindow) {
     zoomResetPending = false;
     const std::string cls = d.ClassName(gameWindow).value_or("");
     if (!IsBrowserWindowClass(cls)) return PageAction::kNone;
@@ -374,8 +380,9 @@ bool GameScreen::FindPair(int position, int first, int second, int tolerance, in
 }
 
 ScreenState GameScreen::ReadScreenState() {
+  // The button's state at the pass is the one its picture was taken under.
   if (!Locate()) return BlankScreenState();
-  if (IsMouseButtonDown(false)) return keptState;
+  if (primaryHeldAtPass) return keptState;
 
   ScreenState state = BlankScreenState();
   auto mark = [&state](int position, bool present) {

@@ -99,6 +99,9 @@ struct X11Desktop::State {
   std::vector<xcb_keysym_t> keysyms;
   int keysymsPerKeycode = 0;
   bool keymapValid = false;
+  // The window manager's check window once it has named itself: asked again
+  // beside the root's property, in the same exchange, rather than after it.
+  xcb_window_t wmCheckWindow = XCB_WINDOW_NONE;
   std::unique_ptr<x11::ScreenCapture> capture;  // uses conn, so declared after it
   // The root's size as last answered, and the last picture ViewWindow took:
   // the next capture is asked for there before the answers arrive.
@@ -152,12 +155,14 @@ struct X11Desktop::State {
     return Answer(AskProperty(w, prop, type, maxLongs));
   }
 
-  std::optional<uint32_t> Cardinal(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type) {
-    auto p = GetProperty(w, prop, type, 1);
+  static std::optional<uint32_t> FirstValue(const std::optional<Property>& p) {
     if (!p) return std::nullopt;
     auto v = p->Values32();
     if (v.empty()) return std::nullopt;
     return v[0];
+  }
+  std::optional<uint32_t> Cardinal(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type) {
+    return FirstValue(GetProperty(w, prop, type, 1));
   }
 
   // WM_STATE as HasWmState and WmState read it (its first two values).
@@ -183,13 +188,35 @@ struct X11Desktop::State {
   }
 
   // A window manager announces itself through a check window that names
-  // itself; a stale property left by a dead one fails that test.
-  bool WindowManagerRunning() {
-    auto w = Cardinal(root, atoms.netSupportingWmCheck, XCB_ATOM_WINDOW);
-    if (!w || *w == 0) return false;
-    auto self = Cardinal(*w, atoms.netSupportingWmCheck, XCB_ATOM_WINDOW);
-    return self && *self == *w;
+  // itself; a stale property left by a dead one fails that test. The check
+  // window already seen is asked in the same exchange as the root; only a
+  // new one costs a second.
+  struct PendingWmCheck {
+    PendingProperty named;  // the root's
+    PendingProperty self;   // the known check window's
+    xcb_window_t known = XCB_WINDOW_NONE;
+  };
+  PendingWmCheck AskWmCheck() {
+    PendingWmCheck p;
+    p.named = AskProperty(root, atoms.netSupportingWmCheck, XCB_ATOM_WINDOW, 1);
+    p.known = wmCheckWindow;
+    if (p.known != XCB_WINDOW_NONE) p.self = AskProperty(p.known, atoms.netSupportingWmCheck, XCB_ATOM_WINDOW, 1);
+    return p;
   }
+  bool Answer(const PendingWmCheck& p) {
+    const std::optional<uint32_t> named = FirstValue(Answer(p.named));
+    const std::optional<uint32_t> self = FirstValue(Answer(p.self));
+    if (!named || *named == 0) {
+      wmCheckWindow = XCB_WINDOW_NONE;
+      return false;
+    }
+    if (*named == p.known && self == named) return true;
+    const std::optional<uint32_t> other = Cardinal(*named, atoms.netSupportingWmCheck, XCB_ATOM_WINDOW);
+    const bool running = other && *other == *named;
+    wmCheckWindow = running ? *named : XCB_WINDOW_NONE;
+    return running;
+  }
+  bool WindowManagerRunning() { return Answer(AskWmCheck()); }
 
   struct Tree {
     xcb_window_t parent = XCB_WINDOW_NONE;
@@ -327,13 +354,37 @@ struct X11Desktop::State {
     return !error;
   }
 
-  xcb_window_t ActiveWindow() {
-    if (WindowManagerRunning()) {
-      auto a = Cardinal(root, atoms.netActiveWindow, XCB_ATOM_WINDOW);
-      if (a) return *a;
+  // The active window: the manager's _NET_ACTIVE_WINDOW, else the top-level
+  // window holding the input focus. Asked together with the manager check;
+  // the focus is asked along only when no manager is known.
+  struct PendingActive {
+    PendingWmCheck manager;
+    PendingProperty active;
+    bool focusSent = false;
+    xcb_get_input_focus_cookie_t focus{};
+  };
+  PendingActive AskActiveWindow() {
+    PendingActive p;
+    p.manager = AskWmCheck();
+    p.active = AskProperty(root, atoms.netActiveWindow, XCB_ATOM_WINDOW, 1);
+    if (p.manager.known == XCB_WINDOW_NONE) {
+      p.focusSent = true;
+      p.focus = xcb_get_input_focus(c());
     }
-    XcbPtr<xcb_get_input_focus_reply_t> f(
-        xcb_get_input_focus_reply(c(), xcb_get_input_focus(c()), nullptr));
+    return p;
+  }
+  xcb_window_t Answer(const PendingActive& p) {
+    const bool managed = Answer(p.manager);
+    const std::optional<uint32_t> active = FirstValue(Answer(p.active));
+    XcbPtr<xcb_get_input_focus_reply_t> f;
+    if (p.focusSent) f.reset(xcb_get_input_focus_reply(c(), p.focus, nullptr));
+    if (managed && active) return *active;
+    if (!p.focusSent) f.reset(xcb_get_input_focus_reply(c(), xcb_get_input_focus(c()), nullptr));
+    return FocusedTopLevel(f.get());
+  }
+  xcb_window_t ActiveWindow() { return Answer(AskActiveWindow()); }
+
+  xcb_window_t FocusedTopLevel(const xcb_get_input_focus_reply_t* f) {
     if (!f || f->focus == XCB_WINDOW_NONE || f->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
         f->focus == root) {
       return XCB_WINDOW_NONE;
@@ -808,14 +859,14 @@ Bitmap X11Desktop::CaptureScreen(const Rect& screen) {
   return out;
 }
 
-WindowView X11Desktop::ViewWindow(WindowId w, bool picture, bool primaryButton) {
+WindowView X11Desktop::ViewWindow(WindowId w, const ViewAsk& ask) {
   // A page child's answers come from its browser's class and tree: asked
   // one by one, as the single queries do.
-  if (!x11::IsRealWindow(w)) return Desktop::ViewWindow(w, picture, primaryButton);
+  if (!x11::IsRealWindow(w)) return Desktop::ViewWindow(w, ask);
   s_->Drain();
   const xcb_window_t x = x11::XidOf(w);
   std::optional<State::PendingButton> button;
-  if (primaryButton) button = s_->AskUserButton();
+  if (ask.primaryButton) button = s_->AskUserButton();
   // Every question goes out before the first answer is read. The picture is
   // asked for where this window was last captured, the usual case between
   // two passes; it is kept only if the window is still exactly there. It
@@ -823,7 +874,7 @@ WindowView X11Desktop::ViewWindow(WindowId w, bool picture, bool primaryButton) 
   // the answer to the last question is read first: once it is here, all
   // are, so the exchange costs one wait.
   x11::ScreenCapture::Pending guess;
-  if (picture && s_->lastView.window == x) {
+  if (ask.picture && s_->lastView.window == x) {
     guess = s_->capture->Request(s_->lastView.area, s_->lastRootSize);
   }
   const auto attributes = xcb_get_window_attributes(s_->c(), x);
@@ -831,6 +882,8 @@ WindowView X11Desktop::ViewWindow(WindowId w, bool picture, bool primaryButton) 
   const auto netWmState = s_->AskNetWmState(x);
   const auto frame = s_->AskFrameExtents(x);
   const auto geometry = s_->AskGeometry(x);
+  std::optional<State::PendingActive> active;
+  if (ask.foreground) active = s_->AskActiveWindow();
   const auto rootSize = s_->AskRootSize();
   const Size size = s_->Answer(rootSize);
 
@@ -849,13 +902,14 @@ WindowView X11Desktop::ViewWindow(WindowId w, bool picture, bool primaryButton) 
   if (const auto g = s_->Answer(geometry)) {
     v.outer = State::OuterRect(*g, State::ExtentsOf(extents, State::Managed(state)));
   }
+  if (active) v.foreground = s_->Answer(*active);
   if (v.primaryHeld) {
     s_->capture->Drop(guess);
     s_->lastRootSize = size;
     return WindowView{true};
   }
   const std::optional<Rect> area =
-      picture && v.Shown() && v.outer ? IncludingEdges(*v.outer) : std::nullopt;
+      ask.picture && v.Shown() && v.outer ? IncludingEdges(*v.outer) : std::nullopt;
   if (!area) {
     s_->capture->Drop(guess);
     s_->lastRootSize = size;

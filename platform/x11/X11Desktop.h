@@ -75,7 +75,7 @@ class X11Desktop : public Desktop {
   // One exchange with the server for a real window, its picture included:
   // the picture is asked for where the window was last captured and taken
   // again only when the window has moved, resized or the screen changed.
-  WindowView ViewWindow(WindowId w, bool picture, bool primaryButton) override;
+  WindowView ViewWindow(WindowId w, const ViewAsk& ask) override;
   Point CursorPos() override;
   void SendMouseMoveNormalised(int nx, int ny) override;
   void SendMouseButton(MouseButton b, bool release) override;

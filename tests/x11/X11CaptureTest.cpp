@@ -141,7 +141,7 @@ TEST_P(X11CaptureTest, WindowViewFollowsTheWindowFromOneViewToTheNext) {
     SCOPED_TRACE(k.name);
     k.change();
     server_->Sync();
-    const WindowView v = desktop_->ViewWindow(a->Id(), true, false);
+    const WindowView v = desktop_->ViewWindow(a->Id(), {.picture = true});
     EXPECT_TRUE(v.exists);
     EXPECT_TRUE(v.visible);
     EXPECT_FALSE(v.minimised);
@@ -155,30 +155,30 @@ TEST_P(X11CaptureTest, WindowViewFollowsTheWindowFromOneViewToTheNext) {
   // Covered in part: the picture is what the screen shows there.
   const Rect at = *desktop_->WindowRect(a->Id());
   cover = Show("Cover", {at.left + 60, at.top, at.left + 200, at.top + 50}, grey);
-  WindowView v = desktop_->ViewWindow(a->Id(), true, false);
+  WindowView v = desktop_->ViewWindow(a->Id(), {.picture = true});
   EXPECT_TRUE(AllPixels(v.picture, {0, 0, 60, 50}, green));
   EXPECT_TRUE(AllPixels(v.picture, {60, 0, at.Width(), 50}, grey));
 
   // Without a picture asked for, none is taken; a closed window has none.
-  v = desktop_->ViewWindow(a->Id(), false, false);
+  v = desktop_->ViewWindow(a->Id(), {});
   EXPECT_TRUE(v.outer);
   EXPECT_TRUE(v.picture.IsEmpty());
 
   // Asked with the primary button: while it is held nothing else is told.
   desktop_->SendMouseButton(MouseButton::kLeft, false);
-  v = desktop_->ViewWindow(a->Id(), true, true);
+  v = desktop_->ViewWindow(a->Id(), {.picture = true, .primaryButton = true});
   EXPECT_TRUE(v.primaryHeld);
   EXPECT_FALSE(v.exists);
   EXPECT_EQ(v.outer, std::nullopt);
   EXPECT_TRUE(v.picture.IsEmpty());
   desktop_->SendMouseButton(MouseButton::kLeft, true);
-  v = desktop_->ViewWindow(a->Id(), true, true);
+  v = desktop_->ViewWindow(a->Id(), {.picture = true, .primaryButton = true});
   EXPECT_FALSE(v.primaryHeld);
   EXPECT_TRUE(v.exists);
   EXPECT_FALSE(v.picture.IsEmpty());
 
   a->Destroy();
-  v = desktop_->ViewWindow(a->Id(), true, false);
+  v = desktop_->ViewWindow(a->Id(), {.picture = true});
   EXPECT_FALSE(v.exists);
   EXPECT_FALSE(v.visible);
   EXPECT_EQ(v.outer, std::nullopt);
@@ -201,7 +201,7 @@ TEST_P(X11CaptureTest, PicturesKeptByTheCallerStayAsTaken) {
     xcb_clear_area(c, 0, a->Id(), 0, 0, 0, 0);
     server_->Sync();
     // Both ways in: the window's view and a screen rectangle.
-    kept.push_back(i % 2 == 0 ? desktop_->ViewWindow(a->Id(), true, false).picture
+    kept.push_back(i % 2 == 0 ? desktop_->ViewWindow(a->Id(), {.picture = true}).picture
                               : desktop_->CaptureScreen({at.left, at.top, at.right + 1, at.bottom + 1}));
     ASSERT_EQ(kept.back().Dimensions(), (Size{at.Width() + 1, at.Height() + 1})) << i;
   }

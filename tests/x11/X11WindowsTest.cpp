@@ -75,6 +75,7 @@ TEST_F(ManagedWindowsTest, ActivatingAWindowMakesItForegroundAndTopmostInZOrder)
   for (WindowId front : {a->Id(), c->Id(), b->Id(), a->Id()}) {
     ASSERT_TRUE(desktop_->SetForegroundWindow(front));
     EXPECT_EQ(desktop_->ForegroundWindow(), front);
+    EXPECT_EQ(desktop_->ViewWindow(c->Id(), {.foreground = true}).foreground, front) << "beside another window's view";
     EXPECT_TRUE(WaitUntil([&] { return ZOrderOf(ours).front() == front; }, 2000));
   }
   EXPECT_EQ(ZOrderOf(ours), (std::vector<WindowId>{a->Id(), b->Id(), c->Id()}));
@@ -118,22 +119,22 @@ TEST_F(ManagedWindowsTest, WindowViewAnswersAsTheSingleQueriesForFramedAndMinimi
   // The manager may still be animating the minimised frame: its rectangle
   // is compared once it has come to rest.
   auto settled = [&](WindowId w) {
-    return WaitUntil([&] { return desktop_->ViewWindow(w, false, false).outer == desktop_->WindowRect(w); });
+    return WaitUntil([&] { return desktop_->ViewWindow(w, {}).outer == desktop_->WindowRect(w); });
   };
   for (WindowId w : {framed->Id(), minimised->Id()}) {
     SCOPED_TRACE(w);
-    const WindowView v = desktop_->ViewWindow(w, true, false);
+    const WindowView v = desktop_->ViewWindow(w, {.picture = true});
     EXPECT_EQ(v.exists, desktop_->IsWindow(w));
     EXPECT_EQ(v.visible, desktop_->IsVisible(w));
     EXPECT_EQ(v.minimised, desktop_->IsMinimised(w));
     EXPECT_TRUE(v.outer);
     EXPECT_TRUE(settled(w));
   }
-  const WindowView shown = desktop_->ViewWindow(framed->Id(), true, false);
+  const WindowView shown = desktop_->ViewWindow(framed->Id(), {.picture = true});
   EXPECT_EQ(shown.outer, FrameOf(*server_, framed->Id())) << "the frame counts in";
   ASSERT_TRUE(shown.outer);
   EXPECT_EQ(shown.picture.Dimensions(), (Size{shown.outer->Width() + 1, shown.outer->Height() + 1}));
-  EXPECT_TRUE(desktop_->ViewWindow(minimised->Id(), true, false).picture.IsEmpty()) << "not shown: no picture";
+  EXPECT_TRUE(desktop_->ViewWindow(minimised->Id(), {.picture = true}).picture.IsEmpty()) << "not shown: no picture";
 }
 
 TEST_F(ManagedWindowsTest, ResizeKeepsTheFrameTopLeftAndSetsTheOuterSize) {
@@ -212,6 +213,34 @@ class UnmanagedWindowsTest : public X11DesktopTest {
   void SetUp() override { Start(/*windowManager=*/false); }
 };
 
+// A manager's check window, once known, is trusted only while it still names
+// itself: the root's property outlives a manager that ended.
+TEST_F(UnmanagedWindowsTest, ActiveWindowPropertyCountsOnlyWhileItsManagerLives) {
+  auto a = Show("Alpha", {100, 120, 500, 420});
+  auto b = Show("Beta", {150, 170, 550, 470});
+  auto check = Show("Check", {0, 0, 10, 10});
+  xcb_connection_t* c = server_->Connection();
+  const xcb_window_t root = static_cast<xcb_window_t>(desktop_->DesktopWindow());
+  auto setWindowProperty = [&](xcb_window_t on, const char* name, WindowId value) {
+    const auto v = static_cast<xcb_window_t>(value);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, on, server_->Atom(name), XCB_ATOM_WINDOW, 32, 1, &v);
+  };
+  ASSERT_TRUE(desktop_->SetForegroundWindow(a->Id()));
+  setWindowProperty(static_cast<xcb_window_t>(check->Id()), "_NET_SUPPORTING_WM_CHECK", check->Id());
+  setWindowProperty(root, "_NET_SUPPORTING_WM_CHECK", check->Id());
+  setWindowProperty(root, "_NET_ACTIVE_WINDOW", b->Id());
+  server_->Sync();
+
+  for (int ask = 0; ask < 2; ++ask) {
+    EXPECT_EQ(desktop_->ForegroundWindow(), b->Id()) << "the manager's word, ask " << ask;
+    EXPECT_EQ(desktop_->ViewWindow(a->Id(), {.foreground = true}).foreground, b->Id()) << ask;
+  }
+  check->Destroy();
+  server_->Sync();
+  EXPECT_EQ(desktop_->ViewWindow(a->Id(), {.foreground = true}).foreground, a->Id()) << "the focus, once it is gone";
+  EXPECT_EQ(desktop_->ForegroundWindow(), a->Id());
+}
+
 TEST_F(UnmanagedWindowsTest, RootChildrenAreTopLevelWindowsWithoutFrames) {
   auto a = Show("Alpha", {100, 120, 500, 420});
   auto b = Show("Beta", {150, 170, 550, 470});
@@ -221,6 +250,7 @@ TEST_F(UnmanagedWindowsTest, RootChildrenAreTopLevelWindowsWithoutFrames) {
   ASSERT_TRUE(desktop_->SetForegroundWindow(a->Id()));
   EXPECT_EQ(ZOrderOf(ours), (std::vector<WindowId>{a->Id(), b->Id()}));
   EXPECT_EQ(desktop_->ForegroundWindow(), a->Id());
+  EXPECT_EQ(desktop_->ViewWindow(b->Id(), {.foreground = true}).foreground, a->Id());
 
   EXPECT_EQ(desktop_->WindowRect(a->Id()), (Rect{100, 120, 500, 420}));
   EXPECT_EQ(desktop_->ClientRect(a->Id()), (Rect{100, 120, 500, 420}));
