@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "facts/BoardLayout.h"
 #include "facts/Anchors.h"
 #include "facts/GameColours.h"
 #include "image/Capture.h"
@@ -438,11 +439,9 @@ ScreenState GameScreen::ReadScreenState() {
 
 void GameScreen::ReadBoard(ScreenState& state) {
   for (int i = 0; i < kTileCount; ++i) {
-    const int cx = origin.x - 569 + 106 * i;
-    regions[static_cast<size_t>(i)] = Rect{cx - 56, origin.y - 92, cx, origin.y - 62};
+    regions[static_cast<size_t>(i)] = TileClickRect(origin, i);
     recog.Setup(gameWindow, kLetterFont);
-    const std::string text =
-        recog.ReadText(Rect{cx - 54, origin.y - 98, cx - 2, origin.y - 50}, kTileInk, kWhite, false, 10, 1, true, false);
+    const std::string text = recog.ReadText(TileTextRect(origin, i), kTileInk, kWhite, false, 10, 1, true, false);
     const size_t letter = text.find_first_not_of('.');
     if (letter != std::string::npos) state[static_cast<size_t>(i)] = text[letter];
   }

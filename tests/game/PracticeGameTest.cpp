@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "facts/BoardLayout.h"
 #include "facts/GameColours.h"
 #include "image/Capture.h"
 #include "image/ImageSearch.h"
@@ -83,10 +84,8 @@ class PracticeGameTest : public ::testing::Test {
 std::string ReadTiles(TextRecog& recog, WindowId window, Point o) {
   recog.Setup(window, kLetterFont);
   std::string letters;
-  for (int i = 0; i < 6; ++i) {
-    const int cx = o.x - 569 + 106 * i;
-    std::string text = recog.ReadText({cx - 54, o.y - 98, cx - 2, o.y - 50}, kTileInk, kWhite, false,
-                                      10, 1, true, false);
+  for (int i = 0; i < kTileCount; ++i) {
+    std::string text = recog.ReadText(TileTextRect(o, i), kTileInk, kWhite, false, 10, 1, true, false);
     std::erase(text, '.');
     letters.push_back(text.empty() ? '.' : text[0]);
   }

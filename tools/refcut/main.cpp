@@ -1,4 +1,3 @@
-#include "facts/GameColours.h"
 // refcut: makes the assistant's reference pictures and glyph records from
 // the practice game shown in Chromium on $DISPLAY. scripts/make-references
 // starts the display, the browser and this tool for every screen.
@@ -21,6 +20,7 @@
 
 #include <unistd.h>
 
+#include "facts/BoardLayout.h"
 #include "facts/GameColours.h"
 #include "image/Capture.h"
 #include "image/DebugLog.h"
@@ -173,9 +173,8 @@ int Learn(const std::string& what, const std::filesystem::path& log, int count, 
     if (letters) {
       const auto board = StringField(*fields, "letters");
       if (!board || board->size() != 6) return Fail("board without six letters: " + *fields);
-      for (int i = 0; i < 6; ++i) {
-        const int cx = o.x - 569 + 106 * i;
-        if (!learner.Read(shown->window, {cx - 54, o.y - 98, cx - 2, o.y - 50}, kTileInk,
+      for (int i = 0; i < kTileCount; ++i) {
+        if (!learner.Read(shown->window, TileTextRect(o, i), kTileInk,
                           MakeColour(255, 255, 255), 10, std::string(1, (*board)[i]), &error)) {
           return Fail("tile " + std::to_string(i) + " of board " + *board + ": " + error);
         }
