@@ -32,8 +32,8 @@ bool ShowsResults(const ScreenState& state) {
 
 }  // namespace
 
-BotCycle::BotCycle(CycleHost& host, CycleGame& game, Engine& engine, const DictionaryStore& store,
-                   Settings& settings, RunOptions options, WallClock wallClock)
+BotCycle::BotCycle(CycleHost& host, CycleGame& game, Engine& engine, const DictionaryStore& store, Settings& settings,
+                   RunOptions options, WallClock wallClock)
     : host_(host),
       game_(game),
       engine_(engine),

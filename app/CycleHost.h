@@ -12,16 +12,16 @@ namespace vz {
 // Timer numbers of the main window. The bot cycle arms and kills them
 // through its host and handles them in BotCycle::OnTimer.
 enum CycleTimer : int {
-  kTimerMinimiseToTray = 103,  // handled by the window itself, not the cycle
-  kTimerWatch = 104,           // 500 ms: find the game, monitor, status line
-  kTimerPlayTick = 105,        // 500 ms first, then PlaySpeed x 250 ms
-  kTimerPlayTimeLimit = 106,   // the PlayTime limit
-  kTimerElapsedClock = 107,    // 1000 ms, periodic
-  kTimerClockPermission = 108, // 60 s after start: the clock pane may be written
-  kTimerKeepInFront = 109,     // 500 ms; 3000 ms for the grace period
-  kTimerHintFinderWait = 110,  // 20 ms, until the finder is idle
-  kTimerPlayFinderWait = 112,  // 20 ms, until the finder is idle
-  kTimerRunLimit = 113,        // the run's "minutes" option
+  kTimerMinimiseToTray = 103,   // handled by the window itself, not the cycle
+  kTimerWatch = 104,            // 500 ms: find the game, monitor, status line
+  kTimerPlayTick = 105,         // 500 ms first, then PlaySpeed x 250 ms
+  kTimerPlayTimeLimit = 106,    // the PlayTime limit
+  kTimerElapsedClock = 107,     // 1000 ms, periodic
+  kTimerClockPermission = 108,  // 60 s after start: the clock pane may be written
+  kTimerKeepInFront = 109,      // 500 ms; 3000 ms for the grace period
+  kTimerHintFinderWait = 110,   // 20 ms, until the finder is idle
+  kTimerPlayFinderWait = 112,   // 20 ms, until the finder is idle
+  kTimerRunLimit = 113,         // the run's "minutes" option
 };
 
 // Status panes of the main window.

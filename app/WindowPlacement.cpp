@@ -53,7 +53,8 @@ Point FirstPlacement(Size size, const std::optional<Rect>& game, const Rect& are
 }
 
 Point KeepInside(Point topLeft, Size size, const Rect& area) {
-  return Point{Pull(topLeft.x, area.left, area.right - size.width), Pull(topLeft.y, area.top, area.bottom - size.height)};
+  return Point{Pull(topLeft.x, area.left, area.right - size.width),
+               Pull(topLeft.y, area.top, area.bottom - size.height)};
 }
 
 }  // namespace vz

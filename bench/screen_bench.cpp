@@ -27,8 +27,7 @@ struct BoardDesktop {
   Bitmap picture;
 
   BoardDesktop() {
-    PictureResult p =
-        ReadPictureFile(std::filesystem::path(VZ_SOURCE_DIR) / "tests/data/screens/board-1000x800.png");
+    PictureResult p = ReadPictureFile(std::filesystem::path(VZ_SOURCE_DIR) / "tests/data/screens/board-1000x800.png");
     if (!p.Ok()) return;
     picture = std::move(p.Value());
     FakeWindow w;

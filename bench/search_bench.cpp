@@ -69,8 +69,18 @@ void BM_FindImageFuzzy(benchmark::State& state) {
 }
 
 // Arguments: haystack width, height, needle present (1) or absent (0).
-BENCHMARK(BM_FindImage)->Args({424, 300, 1})->Args({424, 300, 0})->Args({50, 50, 1})->Args({50, 50, 0})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FindImageFuzzy)->Args({424, 300, 1})->Args({424, 300, 0})->Args({50, 50, 1})->Args({50, 50, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindImage)
+    ->Args({424, 300, 1})
+    ->Args({424, 300, 0})
+    ->Args({50, 50, 1})
+    ->Args({50, 50, 0})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindImageFuzzy)
+    ->Args({424, 300, 1})
+    ->Args({424, 300, 0})
+    ->Args({50, 50, 1})
+    ->Args({50, 50, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vz

@@ -49,8 +49,7 @@ class DictionaryEditor {
 
   // `config` is where the Dictionary: choice is written; `finderBusy` tells
   // whether the engine's finder is using the store (null: never).
-  DictionaryEditor(DictionaryStore& store, Settings& settings, const CConfig& config,
-                   std::function<bool()> finderBusy);
+  DictionaryEditor(DictionaryStore& store, Settings& settings, const CConfig& config, std::function<bool()> finderBusy);
 
   // The word box's focus: searching follows typing only while it has it.
   void SetSearchEnabled(bool enabled) { searchEnabled_ = enabled; }

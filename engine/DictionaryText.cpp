@@ -30,7 +30,8 @@ bool IsCombiningMark(char32_t c) {
 // Without the C library's tables: the Latin-1 letters, and everything
 // beyond Latin-1 but the punctuation and symbol blocks.
 bool FallbackIsLetter(char32_t c) {
-  if (c < 0x100) return c < 0x80 ? ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') : IsAnsiLetter(static_cast<unsigned char>(c));
+  if (c < 0x100)
+    return c < 0x80 ? ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') : IsAnsiLetter(static_cast<unsigned char>(c));
   if (c >= 0x2000 && c <= 0x2BFF) return false;  // punctuation, symbols, arrows, box drawing
   if (c >= 0x3000 && c <= 0x303F) return false;  // CJK punctuation
   if (c >= 0xFE10 && c <= 0xFE6F) return false;  // vertical and small forms
@@ -50,7 +51,8 @@ char Lower1252(char ch) {
 
 char32_t LowerUnicode(char32_t c) {
   const locale_t locale = UnicodeLocale();
-  if (locale != static_cast<locale_t>(nullptr)) return static_cast<char32_t>(::towlower_l(static_cast<wint_t>(c), locale));
+  if (locale != static_cast<locale_t>(nullptr))
+    return static_cast<char32_t>(::towlower_l(static_cast<wint_t>(c), locale));
   if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
   return c;
 }

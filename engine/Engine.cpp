@@ -52,9 +52,8 @@ bool Engine::CanSpell(std::string_view pool, std::string_view word) {
 ActionList Engine::Decide(const ScreenState& reading) {
   ActionList result;
   if (reading.size() < static_cast<size_t>(kMinScreenStateLength)) {
-    lastError_ = "screen reading has " + std::to_string(reading.size()) +
-                 " characters; at least " + std::to_string(kMinScreenStateLength) +
-                 " are needed";
+    lastError_ = "screen reading has " + std::to_string(reading.size()) + " characters; at least " +
+                 std::to_string(kMinScreenStateLength) + " are needed";
     return result;
   }
   lastError_.clear();
@@ -76,8 +75,8 @@ ActionList Engine::Decide(const ScreenState& reading) {
   if (!HasFlag(reading, kNewGamePosition)) roundListBuilt.store(false);
 
   // Every gold word found: ask for a new game.
-  if (settings_->goldwordsonly && goldMarkerCount_.load() == 0 &&
-      HasFlag(reading, kNewGamePosition) && AllKnown(letters_)) {
+  if (settings_->goldwordsonly && goldMarkerCount_.load() == 0 && HasFlag(reading, kNewGamePosition) &&
+      AllKnown(letters_)) {
     return {kNewGamePosition};
   }
 
@@ -160,8 +159,7 @@ ActionList Engine::PlayingStep(const ScreenState& reading) {
     stepDone.store(true);
     ActionList result{kWordFinishedPosition};
     const int s = list_.Selected();
-    if (settings_->newgamevsrelist && listWrapped.load() && s >= 1 && s < n - 1 &&
-        HasFlag(reading, kNewGamePosition)) {
+    if (settings_->newgamevsrelist && listWrapped.load() && s >= 1 && s < n - 1 && HasFlag(reading, kNewGamePosition)) {
       result.push_back(kNewGamePosition);
     }
     return result;
@@ -179,8 +177,8 @@ void Engine::StartFinder() {
   if (finder_.joinable()) finder_.join();
   FinderRequest request;
   request.letters = letters_;
-  request.order = ListOrder{settings_->AlphaList, settings_->LenList, settings_->RandList,
-                            settings_->A_Ascend, settings_->L_Ascend};
+  request.order = ListOrder{settings_->AlphaList, settings_->LenList, settings_->RandList, settings_->A_Ascend,
+                            settings_->L_Ascend};
   request.goldMarkerCount = goldMarkerCount_.load();
   finderBusy.store(true);
   try {
@@ -220,8 +218,7 @@ bool Engine::WaitForFinder(std::chrono::milliseconds timeout) {
   return idle_.wait_for(lock, timeout, [this] { return !finderBusy.load(); });
 }
 
-void Engine::WriteBack(const std::vector<std::string>& before,
-                       const std::vector<std::string>& after) {
+void Engine::WriteBack(const std::vector<std::string>& before, const std::vector<std::string>& after) {
   for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
     if (before[i] == after[i]) continue;
     const int at = static_cast<int>(i);

@@ -7,8 +7,7 @@
 
 namespace vz {
 
-std::optional<std::vector<std::string>> FindWords(const DictionaryStore& store,
-                                                  std::string_view letters,
+std::optional<std::vector<std::string>> FindWords(const DictionaryStore& store, std::string_view letters,
                                                   const ListOrder& order, int goldMarkerCount,
                                                   const std::atomic<bool>* abort) {
   std::array<unsigned char, 256> lower;
@@ -21,8 +20,7 @@ std::optional<std::vector<std::string>> FindWords(const DictionaryStore& store,
   std::array<uint8_t, 256> slotOf{};
   std::array<uint8_t, 8> tileCounts{};
   // A "." tile, or more tiles than the game shows, takes the literal test.
-  const bool literalOnly =
-      letters.size() > 6 || letters.find('.') != std::string_view::npos;
+  const bool literalOnly = letters.size() > 6 || letters.find('.') != std::string_view::npos;
   if (!literalOnly) {
     uint8_t slots = 0;
     for (unsigned char c : letters) {

@@ -20,8 +20,7 @@ namespace vz {
 //
 // Reads the store only; the caller keeps it loaded and unchanged meanwhile.
 // Returns nullopt when `abort` (if given) becomes true during the walk.
-std::optional<std::vector<std::string>> FindWords(const DictionaryStore& store,
-                                                  std::string_view letters,
+std::optional<std::vector<std::string>> FindWords(const DictionaryStore& store, std::string_view letters,
                                                   const ListOrder& order, int goldMarkerCount,
                                                   const std::atomic<bool>* abort = nullptr);
 

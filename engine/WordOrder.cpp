@@ -64,8 +64,7 @@ void ShuffleItems(std::vector<std::string>& items) {
   }
 }
 
-void SortItems(std::vector<std::string>& items, bool alphabetical, bool byLength,
-               bool aAscend, bool lAscend) {
+void SortItems(std::vector<std::string>& items, bool alphabetical, bool byLength, bool aAscend, bool lAscend) {
   if (!alphabetical && !byLength) return;
   const size_t n = items.size();
   for (size_t i = 0; i + 1 < n; ++i) {
@@ -101,22 +100,19 @@ int ListBuilder::Position(std::string_view lw) const {
     if (!sorted_) return AlphaPosition(items_, lw, order_.aAscend);
     // Sorted a to z (or z to a): the first item >= lw (<= lw) is a bound.
     auto it = order_.aAscend
-                  ? std::lower_bound(items_.begin(), items_.end(), lw,
-                                     [](const std::string& item, std::string_view key) {
-                                       return std::string_view(item) > key;
-                                     })
-                  : std::lower_bound(items_.begin(), items_.end(), lw,
-                                     [](const std::string& item, std::string_view key) {
-                                       return std::string_view(item) < key;
-                                     });
+                  ? std::lower_bound(
+                        items_.begin(), items_.end(), lw,
+                        [](const std::string& item, std::string_view key) { return std::string_view(item) > key; })
+                  : std::lower_bound(
+                        items_.begin(), items_.end(), lw,
+                        [](const std::string& item, std::string_view key) { return std::string_view(item) < key; });
     return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
   }
   if (order_.lenList) {
     if (!sorted_) return LengthPosition(items_, lw, order_.lAscend);
     const bool lAscend = order_.lAscend;
-    auto it = std::partition_point(items_.begin(), items_.end(), [&](const std::string& item) {
-      return !LengthStop(item, lw, lAscend);
-    });
+    auto it = std::partition_point(items_.begin(), items_.end(),
+                                   [&](const std::string& item) { return !LengthStop(item, lw, lAscend); });
     return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
   }
   if (order_.randList) return RandomPosition(static_cast<int>(items_.size()));

@@ -42,8 +42,7 @@ void ShuffleItems(std::vector<std::string>& items);
 // The exchange sort behind the list-order buttons. Alphabetical compares
 // texts (only pairs of equal length when `byLength` is also set); byLength
 // alone compares lengths. Equal pairs never swap.
-void SortItems(std::vector<std::string>& items, bool alphabetical, bool byLength,
-               bool aAscend, bool lAscend);
+void SortItems(std::vector<std::string>& items, bool alphabetical, bool byLength, bool aAscend, bool lAscend);
 
 // Builds a list by inserting words one at a time at the position the order
 // gives, exactly as the insertion scans above would, but with a binary

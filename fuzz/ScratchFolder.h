@@ -14,7 +14,8 @@
 struct ScratchFolder {
   std::filesystem::path path;
   explicit ScratchFolder(const std::string& name) {
-    std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+    std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm"
+                                                           : std::filesystem::temp_directory_path().string();
     std::string pattern = base + "/vz-" + name + "-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) abort();
     path = pattern;

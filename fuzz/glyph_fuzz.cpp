@@ -31,8 +31,9 @@ using vz::GlyphShape;
 using vz::GlyphTable;
 
 constexpr Colour kPaper = vz::MakeColour(255, 255, 255);
-constexpr Colour kPalette[] = {kPaper, vz::kTileInk, vz::MakeColour(75, 40, 20), vz::MakeColour(250, 255, 250),
-                               vz::MakeColour(0, 0, 0), kPaper, kPaper, vz::kTileInk};
+constexpr Colour kPalette[] = {
+    kPaper, vz::kTileInk, vz::MakeColour(75, 40, 20), vz::MakeColour(250, 255, 250), vz::MakeColour(0, 0, 0), kPaper,
+    kPaper, vz::kTileInk};
 
 // Well-formed records from the bytes, so most inputs reach the comparison.
 std::vector<int32_t> SectionFrom(FuzzBytes& in, int32_t threshold, std::string& characters) {

@@ -52,18 +52,22 @@ struct Base {
   const char* file;
   vz::Rect cut;
 };
+// clang-format off
 constexpr Base kBases[] = {
     {"board.png", {301, 75, 762, 486}},    {"board.png", {511, 205, 972, 616}},
     {"results.png", {301, 10, 762, 570}},  {"popup.png", {401, 10, 862, 421}},
     {"start.png", {351, 10, 812, 421}},    {"site-continue.png", {0, 0, 1003, 746}},
 };
+// clang-format on
 
 // Colours of the game's ink and paper first, so patches easily form glyphs.
+// clang-format off
 constexpr vz::Colour kPalette[] = {
     vz::MakeColour(255, 255, 255), vz::kTileInk, vz::MakeColour(0, 0, 0),
     vz::MakeColour(250, 250, 250), vz::MakeColour(80, 50, 20), vz::MakeColour(10, 10, 10),
     vz::MakeColour(255, 215, 0),   vz::MakeColour(128, 128, 128),
 };
+// clang-format on
 
 std::vector<vz::Bitmap>& Bases() {
   static std::vector<vz::Bitmap> bases;

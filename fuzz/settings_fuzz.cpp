@@ -24,6 +24,7 @@ struct Key {
   const char* key;
 };
 
+// clang-format off
 constexpr std::array<Key, 17> kKeys = {{
     {"SPEED", "PlaySpeed:"},          {"GENERAL", "AlwaysHint:"},     {"GENERAL", "MinimizeToTray:"},
     {"GENERAL", "AlwaysOnTop:"},      {"AUTO-PLAY", "AlwaysPlayAgain:"}, {"AUTO-PLAY", "PlayTime:"},
@@ -32,6 +33,7 @@ constexpr std::array<Key, 17> kKeys = {{
     {"SOUND", "SoundFile:"},          {"GAME", "newgamevsrelist"},    {"GAME", "goldwordsonly"},
     {"GENERAL", "Dictionary:"},       {"AUTO-PLAY", "RemPlayed:"},
 }};
+// clang-format on
 
 const std::filesystem::path& ScratchFile() {
   static const ScratchFolder folder("settings-fuzz");

@@ -23,8 +23,7 @@ constexpr uint32_t kBiBitfields = 3;
 
 PictureResult DecodeBmp(std::span<const uint8_t> bytes) {
   constexpr size_t kFileHeader = 14;
-  if (bytes.size() < kFileHeader + 4 || bytes[0] != 'B' || bytes[1] != 'M')
-    return Fail("not a BMP file");
+  if (bytes.size() < kFileHeader + 4 || bytes[0] != 'B' || bytes[1] != 'M') return Fail("not a BMP file");
   const uint8_t* data = bytes.data();
   const uint32_t offBits = Get32(data + 10);
   const uint32_t headerSize = Get32(data + 14);

@@ -41,8 +41,7 @@ void CTransBmp::DrawTransparent(Bitmap* target, int x, int y) const {
     for (int64_t tx = x0; tx < x1; ++tx) {
       const int64_t sx = (tx - x) * Bitmap::kBytesPerPixel;
       uint8_t* dp = d + tx * Bitmap::kBytesPerPixel;
-      for (int ch = 0; ch < 3; ++ch)
-        dp[ch] = static_cast<uint8_t>(((dp[ch] ^ s[sx + ch]) & m[sx + ch]) ^ s[sx + ch]);
+      for (int ch = 0; ch < 3; ++ch) dp[ch] = static_cast<uint8_t>(((dp[ch] ^ s[sx + ch]) & m[sx + ch]) ^ s[sx + ch]);
     }
   }
 }

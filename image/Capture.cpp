@@ -68,8 +68,7 @@ bool SnapshotWindow(WindowId window, Bitmap& snapshot) {
   if (!view.Shown()) return SnapshotWindowRect(view.outer, snapshot);
   const std::optional<Rect> area = IncludingEdges(*view.outer);
   snapshot = std::move(view.picture);
-  return area && !snapshot.IsEmpty() && snapshot.Width() == area->Width() &&
-         snapshot.Height() == area->Height();
+  return area && !snapshot.IsEmpty() && snapshot.Width() == area->Width() && snapshot.Height() == area->Height();
 }
 
 bool SnapshotWindowRect(const std::optional<Rect>& windowRect, Bitmap& snapshot) {

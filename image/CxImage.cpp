@@ -179,14 +179,12 @@ const uint8_t* CxImage::Row(uint32_t n) const {
 uint8_t CxImage::IndexAt(uint32_t x, uint32_t y) const {
   const uint8_t* row = Row(y);
   switch (head_.bitCount) {
-    case 8:
-      return row[x];
+    case 8: return row[x];
     case 4: {
       const uint8_t b = row[x >> 1];
       return (x & 1) ? (b & 0x0F) : (b >> 4);
     }
-    default:
-      return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    default: return (row[x >> 3] >> (7 - (x & 7))) & 1;
   }
 }
 
@@ -253,9 +251,7 @@ void CxImage::WritePixel(int64_t x, int64_t y, Colour colour) {
   }
   const uint8_t index = lastIndex_;
   switch (head_.bitCount) {
-    case 8:
-      row[ux] = index;
-      break;
+    case 8: row[ux] = index; break;
     case 4: {
       uint8_t& b = row[ux >> 1];
       b = (ux & 1) ? static_cast<uint8_t>((b & 0xF0) | (index & 0x0F))

@@ -15,7 +15,8 @@ bool CxImageBMP::Encode(CxFile* stream) {
     SetLastError("null image!!!");
     return false;
   }
-  const uint32_t offBits = static_cast<uint32_t>(kFileHeaderBytes + BitmapInfoHeader::kBytes + 4 * size_t{Header().clrUsed});
+  const uint32_t offBits =
+      static_cast<uint32_t>(kFileHeaderBytes + BitmapInfoHeader::kBytes + 4 * size_t{Header().clrUsed});
   const uint32_t fileSize = offBits + Header().sizeImage;
   uint8_t file[kFileHeaderBytes] = {'B', 'M'};
   for (int i = 0; i < 4; ++i) {

@@ -15,7 +15,10 @@ class CxMemFile : public CxFile {
   explicit CxMemFile(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
-  std::vector<uint8_t> TakeBytes() { pos_ = 0; return std::move(bytes_); }
+  std::vector<uint8_t> TakeBytes() {
+    pos_ = 0;
+    return std::move(bytes_);
+  }
 
   bool Close() override { return true; }
   size_t Read(void* buffer, size_t size, size_t count) override;

@@ -15,13 +15,9 @@ float Distance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 bool PointsEqual(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return x1 == x2 && y1 == y2; }
 
-Rect OffsetRectX(const Rect& rect, int32_t dx) {
-  return Rect{rect.left + dx, rect.top, rect.right + dx, rect.bottom};
-}
+Rect OffsetRectX(const Rect& rect, int32_t dx) { return Rect{rect.left + dx, rect.top, rect.right + dx, rect.bottom}; }
 
-Rect OffsetRectY(const Rect& rect, int32_t dy) {
-  return Rect{rect.left, rect.top + dy, rect.right, rect.bottom + dy};
-}
+Rect OffsetRectY(const Rect& rect, int32_t dy) { return Rect{rect.left, rect.top + dy, rect.right, rect.bottom + dy}; }
 
 Rect RectToOrigin(const Rect& rect) { return OffsetRectY(OffsetRectX(rect, -rect.left), -rect.top); }
 

@@ -27,13 +27,11 @@ constexpr int kBpp = Bitmap::kBytesPerPixel;
 
 // Blue, green, red in memory order; stops at the first channel that fails.
 inline bool PixelsMatch(const uint8_t* a, const uint8_t* b, int tolerance) {
-  return std::abs(a[0] - b[0]) <= tolerance && std::abs(a[1] - b[1]) <= tolerance &&
-         std::abs(a[2] - b[2]) <= tolerance;
+  return std::abs(a[0] - b[0]) <= tolerance && std::abs(a[1] - b[1]) <= tolerance && std::abs(a[2] - b[2]) <= tolerance;
 }
 
 inline bool PixelMatchesColour(const uint8_t* p, int blue, int green, int red, int tolerance) {
-  return std::abs(p[0] - blue) <= tolerance && std::abs(p[1] - green) <= tolerance &&
-         std::abs(p[2] - red) <= tolerance;
+  return std::abs(p[0] - blue) <= tolerance && std::abs(p[1] - green) <= tolerance && std::abs(p[2] - red) <= tolerance;
 }
 
 inline void StoreColour(uint8_t* p, Colour c) {
@@ -129,7 +127,8 @@ class GroupMatcher {
       const uint8_t* hp = hay.Row(y + r) + static_cast<size_t>(x0) * kBpp;
       for (int c = 0; c < w_; ++c, hp += kBpp, ++np) {
         matchingLo = _mm_add_epi32(matchingLo, _mm_cmpeq_epi32(Excess(hp, np->v), zero));
-        matchingHi = _mm_add_epi32(matchingHi, _mm_cmpeq_epi32(Excess(hp + static_cast<ptrdiff_t>(4) * kBpp, np->v), zero));
+        matchingHi =
+            _mm_add_epi32(matchingHi, _mm_cmpeq_epi32(Excess(hp + static_cast<ptrdiff_t>(4) * kBpp, np->v), zero));
       }
       compared += w_;
       const __m128i done = _mm_set1_epi32(compared);
@@ -168,10 +167,12 @@ constexpr uint64_t ColourLanes(unsigned bits) {
     if (bits & (1u << k)) v |= uint64_t{1} << (16 * k);
   return v;
 }
+// clang-format off
 constexpr uint64_t kColourLanes[16] = {
     ColourLanes(0), ColourLanes(1), ColourLanes(2),  ColourLanes(3),  ColourLanes(4),  ColourLanes(5),
     ColourLanes(6), ColourLanes(7), ColourLanes(8),  ColourLanes(9),  ColourLanes(10), ColourLanes(11),
     ColourLanes(12), ColourLanes(13), ColourLanes(14), ColourLanes(15)};
+// clang-format on
 
 // Rules out most candidates of a fuzzy search for a needle drawn in a few
 // flat colours (an icon) without comparing them pixel by pixel. A needle
@@ -314,10 +315,8 @@ class FewColourBound {
     const uint8_t* m = masks_.data() + static_cast<size_t>(y) * W_;
     for (int x = 0; x < W_; ++x) {
       const uint64_t lanes = kColourLanes[m[x]];
-      if (sign > 0)
-        columns_[static_cast<size_t>(x)] += lanes;
-      else
-        columns_[static_cast<size_t>(x)] -= lanes;
+      if (sign > 0) columns_[static_cast<size_t>(x)] += lanes;
+      else columns_[static_cast<size_t>(x)] -= lanes;
     }
   }
 
@@ -455,12 +454,9 @@ bool FindImageFuzzy(const Bitmap& haystack, const Bitmap& needle, Point& out, in
   // Single precision, division first, then truncation toward zero.
   const float allowed = static_cast<float>(percentage) / 100.0f * static_cast<float>(area);
   int allowance;
-  if (allowed >= static_cast<float>(area))
-    allowance = static_cast<int>(area);
-  else if (allowed <= -1.0f)
-    allowance = -1;  // no candidate can stay at or below it
-  else
-    allowance = static_cast<int>(allowed);
+  if (allowed >= static_cast<float>(area)) allowance = static_cast<int>(area);
+  else if (allowed <= -1.0f) allowance = -1;  // no candidate can stay at or below it
+  else allowance = static_cast<int>(allowed);
   return SearchImage(haystack, needle, allowance, out);
 }
 
@@ -486,8 +482,7 @@ void DrawRectOutline(Bitmap& target, const Rect& rect, const Pen& pen) {
   DrawSegment(target, l, b, l, t, pen.colour);
 }
 
-bool FindColour(const Bitmap& bitmap, Colour colour, Point& out, const Rect& rect, int direction,
-                bool inclusive) {
+bool FindColour(const Bitmap& bitmap, Colour colour, Point& out, const Rect& rect, int direction, bool inclusive) {
   const int64_t W = bitmap.Width(), H = bitmap.Height();
   int64_t right = int64_t{rect.right} + (inclusive ? 1 : 0);
   int64_t bottom = int64_t{rect.bottom} + (inclusive ? 1 : 0);

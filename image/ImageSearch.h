@@ -68,8 +68,7 @@ constexpr int kSearchUp = 1;
 // bottom (kSearchDown) or bottom to top (kSearchUp); each row left to right.
 // If left or top lies beyond the picture the result is false and `out` is
 // unchanged; otherwise `out` is (-1, -1) when nothing matches.
-bool FindColour(const Bitmap& bitmap, Colour colour, Point& out, const Rect& rect, int direction,
-                bool inclusive);
+bool FindColour(const Bitmap& bitmap, Colour colour, Point& out, const Rect& rect, int direction, bool inclusive);
 
 // Reduces `source` to two colours: pixels within `tolerance` of `kept`
 // become exactly `kept`, all others exactly `other`. The new picture goes to

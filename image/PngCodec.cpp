@@ -26,16 +26,14 @@ struct PngImage {
 PictureResult DecodePng(std::span<const uint8_t> bytes) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return Fail("not a PNG file");
   PngImage png;
-  if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size()))
-    return Fail(png.image.message);
+  if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) return Fail(png.image.message);
   const int64_t w = png.image.width, h = png.image.height;
   if (w <= 0 || h <= 0 || w > INT32_MAX / 4 || h > INT32_MAX || w * h > kMaxPicturePixels)
     return Fail("picture too large");
   png.image.format = PNG_FORMAT_BGRA;
   Bitmap out(static_cast<int>(w), static_cast<int>(h));
   if (out.IsEmpty()) return Fail("picture too large");
-  if (!png_image_finish_read(&png.image, nullptr, out.Data(), out.Stride(), nullptr))
-    return Fail(png.image.message);
+  if (!png_image_finish_read(&png.image, nullptr, out.Data(), out.Stride(), nullptr)) return Fail(png.image.message);
   // Our pictures carry no alpha: the colours stay, the fourth byte is 0.
   for (int y = 0; y < out.Height(); ++y) {
     uint8_t* row = out.Row(y);

@@ -30,9 +30,7 @@ CConfig::CConfig() {
 
 CConfig::CConfig(std::filesystem::path path) : path_(std::move(path)) {}
 
-const std::filesystem::path& CConfig::ReadPath() const {
-  return !kept_.empty() && !Exists(path_) ? kept_ : path_;
-}
+const std::filesystem::path& CConfig::ReadPath() const { return !kept_.empty() && !Exists(path_) ? kept_ : path_; }
 
 int CConfig::GetInt(std::string_view section, std::string_view key, int fallback) const {
   return ReadProfileInt(ReadPath(), section, key, fallback);

@@ -12,8 +12,8 @@ std::optional<Rect> IncludingEdges(const Rect& r) {
   const int64_t width = int64_t{r.right} - r.left + 1;
   const int64_t height = int64_t{r.bottom} - r.top + 1;
   // The exclusive right and bottom must still fit the coordinate type.
-  if (width <= 0 || height <= 0 || r.right == INT32_MAX || r.bottom == INT32_MAX ||
-      width > Bitmap::kMaxPixels || height > Bitmap::kMaxPixels || width * height > Bitmap::kMaxPixels) {
+  if (width <= 0 || height <= 0 || r.right == INT32_MAX || r.bottom == INT32_MAX || width > Bitmap::kMaxPixels ||
+      height > Bitmap::kMaxPixels || width * height > Bitmap::kMaxPixels) {
     return std::nullopt;
   }
   return Rect{r.left, r.top, r.right + 1, r.bottom + 1};

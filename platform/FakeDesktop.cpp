@@ -9,13 +9,10 @@ namespace vz {
 
 namespace {
 
-Rect Offset(const Rect& r, Point by) {
-  return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
-}
+Rect Offset(const Rect& r, Point by) { return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y}; }
 
 Rect Intersect(const Rect& a, const Rect& b) {
-  Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-         std::min(a.bottom, b.bottom)};
+  Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
   if (r.IsEmpty()) return {};
   return r;
 }
@@ -112,8 +109,7 @@ bool FakeDesktop::SendToBack(WindowId w) {
   RemoveFromZOrder(w);
   auto pos = zOrder_.end();
   if (n->window.topmost) {
-    pos = std::find_if(zOrder_.begin(), zOrder_.end(),
-                       [this](WindowId o) { return !nodes_[o].window.topmost; });
+    pos = std::find_if(zOrder_.begin(), zOrder_.end(), [this](WindowId o) { return !nodes_[o].window.topmost; });
   }
   zOrder_.insert(pos, w);
   return true;
@@ -296,9 +292,7 @@ bool FakeDesktop::SetForegroundWindow(WindowId w) {
   return true;
 }
 
-Rect FakeDesktop::WorkArea() {
-  return workArea_.value_or(Rect{0, 0, screenSize_.width, screenSize_.height});
-}
+Rect FakeDesktop::WorkArea() { return workArea_.value_or(Rect{0, 0, screenSize_.width, screenSize_.height}); }
 
 bool FakeDesktop::RequestMove(WindowId w, Point topLeft) {
   const Node* n = NodeOf(w);
@@ -348,8 +342,7 @@ void FakeDesktop::Draw(WindowId w, const Rect& area, Point outOrigin, Bitmap& ou
   const Bitmap& c = n->window.content;
   const Rect contentOnScreen = Intersect(Rect{o.x, o.y, o.x + c.Width(), o.y + c.Height()}, clip);
   for (int y = contentOnScreen.top; y < contentOnScreen.bottom; ++y) {
-    const uint8_t* src =
-        c.Row(y - o.y) + static_cast<size_t>(contentOnScreen.left - o.x) * Bitmap::kBytesPerPixel;
+    const uint8_t* src = c.Row(y - o.y) + static_cast<size_t>(contentOnScreen.left - o.x) * Bitmap::kBytesPerPixel;
     uint8_t* dst = out.Row(y - outOrigin.y) +
                    static_cast<size_t>(contentOnScreen.left - outOrigin.x) * Bitmap::kBytesPerPixel;
     std::memcpy(dst, src, static_cast<size_t>(contentOnScreen.Width()) * Bitmap::kBytesPerPixel);

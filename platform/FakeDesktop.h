@@ -22,10 +22,10 @@ namespace vz {
 struct FakeWindow {
   std::string title;
   std::string className;
-  Rect rect;                  // outer rectangle, frame included
-  std::optional<Rect> client; // client area; the whole outer rectangle when unset
+  Rect rect;                   // outer rectangle, frame included
+  std::optional<Rect> client;  // client area; the whole outer rectangle when unset
   WindowKind kind = WindowKind::kNormal;
-  bool own = false;       // belongs to this process
+  bool own = false;  // belongs to this process
   bool visible = true;
   bool minimised = false;
   // Kept above every window that is not topmost. Read when the window is

@@ -45,9 +45,8 @@ FileLocations LocateFiles(const std::filesystem::path& programFolder, const EnvL
   if (programFolder.empty()) return at;
   const std::filesystem::path besideProgram = programFolder / kSettingsName;
   at.portable = Exists(besideProgram) && Writable(besideProgram) && Writable(programFolder);
-  at.shippedData = Exists(programFolder / kShippedMarker)
-                       ? programFolder
-                       : (programFolder / VZ_DATA_FROM_BIN).lexically_normal();
+  at.shippedData = Exists(programFolder / kShippedMarker) ? programFolder
+                                                          : (programFolder / VZ_DATA_FROM_BIN).lexically_normal();
   if (at.portable) {
     at.settingsFile = besideProgram;
     at.userData = programFolder;

@@ -88,12 +88,12 @@ Parsed Classify(std::string_view text, const Line& line) {
 
 // Where a key lives in a document, or where it would go.
 struct Location {
-  bool found = false;          // the key line exists
-  bool sectionFound = false;   // a matching section exists
-  std::string value;           // the key's value when found
-  size_t valueBegin = 0;       // key found: value bytes to replace
+  bool found = false;         // the key line exists
+  bool sectionFound = false;  // a matching section exists
+  std::string value;          // the key's value when found
+  size_t valueBegin = 0;      // key found: value bytes to replace
   size_t valueEnd = 0;
-  size_t insertAt = 0;         // section found, key missing: after this line
+  size_t insertAt = 0;            // section found, key missing: after this line
   bool insertNeedsBreak = false;  // that line has no line end
 };
 
@@ -180,12 +180,11 @@ std::optional<std::string> ProfileFile::Get(std::string_view section, std::strin
 }
 
 bool ProfileFile::Set(std::string_view section, std::string_view key, std::string_view value) {
-  if (section.empty() || Trim(section) != section || HasBreakOrZero(section) ||
-      section.find(']') != section.npos) {
+  if (section.empty() || Trim(section) != section || HasBreakOrZero(section) || section.find(']') != section.npos) {
     return false;
   }
-  if (key.empty() || Trim(key) != key || HasBreakOrZero(key) || key.find('=') != key.npos ||
-      key.front() == '[' || key.front() == ';' || key.front() == '#') {
+  if (key.empty() || Trim(key) != key || HasBreakOrZero(key) || key.find('=') != key.npos || key.front() == '[' ||
+      key.front() == ';' || key.front() == '#') {
     return false;
   }
   if (HasBreakOrZero(value)) return false;
@@ -233,15 +232,14 @@ int ParseProfileInt(std::string_view text) {
   return static_cast<int>(v);
 }
 
-int ReadProfileInt(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                   int fallback) {
+int ReadProfileInt(const std::filesystem::path& file, std::string_view section, std::string_view key, int fallback) {
   const std::optional<std::string> value = ReadValue(file, section, key);
   if (!value) return fallback;
   return ParseProfileInt(std::string_view(value->c_str()));  // up to the first zero
 }
 
-std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
-                              std::string_view key, std::string_view fallback) {
+std::string ReadProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                              std::string_view fallback) {
   const std::optional<std::string> value = ReadValue(file, section, key);
   std::string_view text = value ? std::string_view(value->c_str()) : fallback;
   text = text.substr(0, std::min(text.size(), text.find('\0')));

@@ -53,13 +53,12 @@ inline constexpr size_t kMaxProfileString = 32766;
 // Reads the key as a profile integer: optional sign, then the leading decimal
 // digits ("7x" reads 7; "x" and an empty value read 0; values beyond the int
 // range saturate). A missing key, section or file gives `fallback`.
-int ReadProfileInt(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                   int fallback);
+int ReadProfileInt(const std::filesystem::path& file, std::string_view section, std::string_view key, int fallback);
 
 // Reads the key's text up to its first zero byte, cut to kMaxProfileString
 // characters. A missing key, section or file gives `fallback`.
-std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
-                              std::string_view key, std::string_view fallback);
+std::string ReadProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                              std::string_view fallback);
 
 // Writes one key, keeping the rest of the file, by replacing the file as a
 // whole (see AtomicFileWriter). Returns false and leaves the file as it was

@@ -12,23 +12,23 @@ struct Settings {
   // The PlayTime index of "Never Stop": AutoPlay runs until it is stopped.
   static constexpr int kNeverStop = 6;
 
-  int PlaySpeed = 2;             // [SPEED] PlaySpeed: 1..10
-  bool AlwaysHint = true;        // [GENERAL] AlwaysHint:
-  bool MinimizeToTray = false;   // [GENERAL] MinimizeToTray:
-  bool AlwaysOnTop = true;       // [GENERAL] AlwaysOnTop:
-  bool AlwaysPlayAgain = true;   // [AUTO-PLAY] AlwaysPlayAgain:
-  int PlayTime = kNeverStop;     // [AUTO-PLAY] PlayTime: index 0..6, 6 = "Never Stop"
-  bool RandList = false;         // [AUTO-PLAY] RandList:
-  bool AlphaList = true;         // [AUTO-PLAY] AlphaList:
-  bool LenList = false;          // [AUTO-PLAY] LenList:
-  bool A_Ascend = false;         // [AUTO-PLAY] A_Ascend: 1 lists z to a
-  bool L_Ascend = false;         // [AUTO-PLAY] L_Ascend: 1 lists longest first
-  bool PlaySoundOnStart2 = false;  // [SOUND] PlaySoundOnStart2:
-  std::string SoundFile = "Karvo.wav";  // [SOUND] SoundFile:
-  bool newgamevsrelist = false;  // [GAME] newgamevsrelist
-  bool goldwordsonly = false;    // [GAME] goldwordsonly
+  int PlaySpeed = 2;                          // [SPEED] PlaySpeed: 1..10
+  bool AlwaysHint = true;                     // [GENERAL] AlwaysHint:
+  bool MinimizeToTray = false;                // [GENERAL] MinimizeToTray:
+  bool AlwaysOnTop = true;                    // [GENERAL] AlwaysOnTop:
+  bool AlwaysPlayAgain = true;                // [AUTO-PLAY] AlwaysPlayAgain:
+  int PlayTime = kNeverStop;                  // [AUTO-PLAY] PlayTime: index 0..6, 6 = "Never Stop"
+  bool RandList = false;                      // [AUTO-PLAY] RandList:
+  bool AlphaList = true;                      // [AUTO-PLAY] AlphaList:
+  bool LenList = false;                       // [AUTO-PLAY] LenList:
+  bool A_Ascend = false;                      // [AUTO-PLAY] A_Ascend: 1 lists z to a
+  bool L_Ascend = false;                      // [AUTO-PLAY] L_Ascend: 1 lists longest first
+  bool PlaySoundOnStart2 = false;             // [SOUND] PlaySoundOnStart2:
+  std::string SoundFile = "Karvo.wav";        // [SOUND] SoundFile:
+  bool newgamevsrelist = false;               // [GAME] newgamevsrelist
+  bool goldwordsonly = false;                 // [GAME] goldwordsonly
   std::string Dictionary = "dictionary.dat";  // [GENERAL] Dictionary:
-  bool RemPlayed = false;        // [AUTO-PLAY] RemPlayed:
+  bool RemPlayed = false;                     // [AUTO-PLAY] RemPlayed:
 };
 
 // The program-wide settings value.

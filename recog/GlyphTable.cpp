@@ -54,7 +54,8 @@ std::optional<GlyphTable> GlyphTable::FromEntries(std::vector<int32_t> entries) 
       if (i >= n) return std::nullopt;
       const std::optional<char> character = CharacterOfCode(entries[i]);
       if (!character || i == begin) return std::nullopt;
-      std::optional<GlyphShape> shape = GlyphShape::FromRuns(std::span<const int32_t>(entries).subspan(begin, i - begin));
+      std::optional<GlyphShape> shape =
+          GlyphShape::FromRuns(std::span<const int32_t>(entries).subspan(begin, i - begin));
       if (!shape) return std::nullopt;
       section.records.push_back({std::move(*shape), *character});
       ++i;

@@ -56,15 +56,15 @@ void TextRecog::SetLearningOutput(std::filesystem::path folder, DebugLogFile* lo
   log_ = log;
 }
 
-std::string TextRecog::ReadText(const Rect& rect, Colour ink, Colour background, bool learn, int tolerance,
-                                int step, bool cropRows, bool swapColours) {
+std::string TextRecog::ReadText(const Rect& rect, Colour ink, Colour background, bool learn, int tolerance, int step,
+                                bool cropRows, bool swapColours) {
   Bitmap picture;
   CaptureRegion(window_, rect, picture);
   return ReadPicture(picture, ink, background, learn, tolerance, step, cropRows, swapColours);
 }
 
-std::string TextRecog::ReadPicture(const Bitmap& picture, Colour ink, Colour background, bool learn,
-                                   int tolerance, int step, bool cropRows, bool swapColours) {
+std::string TextRecog::ReadPicture(const Bitmap& picture, Colour ink, Colour background, bool learn, int tolerance,
+                                   int step, bool cropRows, bool swapColours) {
   newUnknown_.clear();
   std::string text;
   if (picture.IsEmpty()) return text;
@@ -155,9 +155,7 @@ char TextRecog::ClassifyGlyph(const Bitmap& glyph, Colour codeColour, bool learn
   return ClassifyGlyph(GlyphShape::FromPicture(glyph, codeColour), learn);
 }
 
-char TextRecog::ClassifyGlyph(const GlyphShape& glyph, bool learn) const {
-  return BestMatch(glyph, learn).character;
-}
+char TextRecog::ClassifyGlyph(const GlyphShape& glyph, bool learn) const { return BestMatch(glyph, learn).character; }
 
 TextRecog::Match TextRecog::BestMatch(const GlyphShape& glyph, bool learn) const {
   const GlyphTable::Section* section = table_->FindSection(fontId_);

@@ -21,10 +21,10 @@ class DebugLogFile;
 // A glyph the learning mode saved: what the debug log line says of it.
 struct UnknownGlyph {
   uint32_t signature = 0;
-  int number = 0;           // N of "new_lett_N.bmp", counted over the run
-  std::string runText;      // ",1,7,1,0,...,0,-1"
+  int number = 0;       // N of "new_lett_N.bmp", counted over the run
+  std::string runText;  // ",1,7,1,0,...,0,-1"
   std::filesystem::path file;
-  bool saved = false;       // whether the BMP file was written
+  bool saved = false;  // whether the BMP file was written
 };
 
 // Reads short lines of text -- a tile's letter, the digits of a score --
@@ -61,8 +61,8 @@ class TextRecog {
   std::string ReadText(const Rect& rect, Colour ink, Colour background, bool learn, int tolerance, int step,
                        bool cropRows, bool swapColours);
   // The same for a picture the caller already cut.
-  std::string ReadPicture(const Bitmap& picture, Colour ink, Colour background, bool learn, int tolerance,
-                          int step, bool cropRows, bool swapColours);
+  std::string ReadPicture(const Bitmap& picture, Colour ink, Colour background, bool learn, int tolerance, int step,
+                          bool cropRows, bool swapColours);
 
   // The digits of `text` as a number, every other character skipped, negated
   // when the text starts with '-'. "" and "..." give 0. Values wrap modulo

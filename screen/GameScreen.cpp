@@ -49,7 +49,14 @@ constexpr int kPatchChangePercent = 10;
 // The buttons that take the game to another screen or round.
 bool IsScreenButton(int position) {
   switch (position) {
-    case 6: case 7: case 8: case 9: case 11: case 14: case 15: case 19: return true;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 14:
+    case 15:
+    case 19: return true;
     default: return false;
   }
 }
@@ -65,7 +72,9 @@ constexpr int kGoldMarkerImage = 209;
 }  // namespace
 
 GameScreen::GameScreen(const PlayFlags* playFlags, const GlyphTable& table, const Settings* settingsIn)
-    : flags(playFlags ? playFlags : &IdleFlags()), settings(settingsIn ? settingsIn : &ProgramSettings()), recog(table) {
+    : flags(playFlags ? playFlags : &IdleFlags()),
+      settings(settingsIn ? settingsIn : &ProgramSettings()),
+      recog(table) {
   regions.fill(kUnsetRegion);
 }
 
@@ -348,9 +357,10 @@ bool GameScreen::AnchorStillInPlace() {
   Desktop& d = ActiveDesktop();
   const Rect r = Around(anchorPoint, -kPatchHalf, -kPatchHalf, kPatchHalf, kPatchHalf);
   Bitmap now;
-  if (!CaptureRegion(d.DesktopWindow(), Rect{windowRect.left + r.left, windowRect.top + r.top,
-                                             windowRect.left + r.right, windowRect.top + r.bottom},
-                     now)) {
+  if (!CaptureRegion(
+          d.DesktopWindow(),
+          Rect{windowRect.left + r.left, windowRect.top + r.top, windowRect.left + r.right, windowRect.top + r.bottom},
+          now)) {
     return true;
   }
   ScopedMatchTolerance tolerance(kPatchTolerance);
@@ -362,9 +372,7 @@ bool GameScreen::IsLocated() const { return gameWindow != kNoWindow && origin.x 
 
 bool GameScreen::HasGameWindow() const { return gameWindow != kNoWindow; }
 
-bool GameScreen::IsGameForeground() const {
-  return IsLocated() && ActiveDesktop().ForegroundWindow() == gameWindow;
-}
+bool GameScreen::IsGameForeground() const { return IsLocated() && ActiveDesktop().ForegroundWindow() == gameWindow; }
 
 void GameScreen::BringGameToFront() {
   if (gameWindow != kNoWindow) ActiveDesktop().SetForegroundWindow(gameWindow);
@@ -396,9 +404,7 @@ ScreenState GameScreen::ReadScreenState() {
       regions[14] = regions[10];
       mark(14, FindPair(14, 215, 216, 25, 0, found));
       break;
-    case ModeBoard:
-      ReadBoard(state);
-      break;
+    case ModeBoard: ReadBoard(state); break;
     case ModePage:
       if (FindPair(8, 987, 986, 55, 20, found)) {
         mark(8, true);
@@ -416,14 +422,9 @@ ScreenState GameScreen::ReadScreenState() {
         elementPictures[9] = CTransBmp();
       }
       break;
-    case ModeCloseCross:
-      mark(7, FindPair(7, 220, 221, 55, 20, found));
-      break;
-    case ModeWoodCorner:
-      mark(11, FindPair(11, 213, 214, 25, 0, found));
-      break;
-    default:
-      break;
+    case ModeCloseCross: mark(7, FindPair(7, 220, 221, 55, 20, found)); break;
+    case ModeWoodCorner: mark(11, FindPair(11, 213, 214, 25, 0, found)); break;
+    default: break;
   }
 
   for (int i = 0; i < kRegionCount; ++i) {

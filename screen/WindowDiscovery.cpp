@@ -16,6 +16,7 @@ namespace {
 // The list names Windows classes; it is kept verbatim because it is
 // harmless elsewhere, and on X11 the same jobs are done by the window-type
 // test (Desktop::Kind) in CandidateRejection.
+// clang-format off
 constexpr std::array<std::string_view, 40> kSkippedClassFragments = {
     "ThumbnailClass",        "Button",
     "Shell_TrayWnd",         "Progman",
@@ -38,6 +39,7 @@ constexpr std::array<std::string_view, 40> kSkippedClassFragments = {
     "OSKMainClass",          "CisMainWizard",
     "OtakuSoftware",         "Qt5QWindow",
 };
+// clang-format on
 constexpr std::string_view kSkippedTitleFragment = "Microsoft Store";
 
 // Titles and classes are read into fixed buffers of these sizes (the last

@@ -41,8 +41,8 @@ QImage PictureOf(std::uint64_t window) {
 
 }  // namespace
 
-BugReportDialog::BugReportDialog(const QString& source, std::uint64_t gameWindow,
-                                 const QString& screenInfo, QWidget* parent)
+BugReportDialog::BugReportDialog(const QString& source, std::uint64_t gameWindow, const QString& screenInfo,
+                                 QWidget* parent)
     : QDialog(parent),
       source_(source),
       screenInfo_(screenInfo),
@@ -52,10 +52,10 @@ BugReportDialog::BugReportDialog(const QString& source, std::uint64_t gameWindow
   setWindowTitle(QString::fromLatin1(kTitle));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-  auto* intro = new QLabel(QStringLiteral(
-      "Describe what went wrong and what you expected instead. Nothing is sent from here: "
-      "you save the report or open it as a new message to %1 in your mail program.")
-      .arg(QString::fromLatin1(kSupportMail)));
+  auto* intro =
+      new QLabel(QStringLiteral("Describe what went wrong and what you expected instead. Nothing is sent from here: "
+                                "you save the report or open it as a new message to %1 in your mail program.")
+                     .arg(QString::fromLatin1(kSupportMail)));
   intro->setWordWrap(true);
   description_ = new QPlainTextEdit;
   description_->setPlaceholderText(QStringLiteral("What happened?"));
@@ -120,9 +120,8 @@ bool BugReportDialog::SetX11WindowClass(QWidget* window, const char* name) {
   value.append('\0');
   value.append(name);
   value.append('\0');
-  xcb_change_property(conn, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
-                      XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, static_cast<uint32_t>(value.size()),
-                      value.constData());
+  xcb_change_property(conn, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), XCB_ATOM_WM_CLASS,
+                      XCB_ATOM_STRING, 8, static_cast<uint32_t>(value.size()), value.constData());
   xcb_flush(conn);
   return true;
 }
@@ -177,8 +176,7 @@ bool BugReportDialog::SaveTo(const QString& path) {
   }
   QFile file(path);
   const QByteArray bytes = ReportText().toUtf8();
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-      !file.flush()) {
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
     message_->setText(QStringLiteral("The report could not be saved to %1.").arg(path));
     return false;
   }
@@ -186,8 +184,8 @@ bool BugReportDialog::SaveTo(const QString& path) {
   if (IncludesPicture()) {
     const QString picturePath = PicturePathFor(path);
     if (!picture_.save(picturePath, "PNG")) {
-      message_->setText(QStringLiteral("The report was saved, but the picture could not be saved to %1.")
-                            .arg(picturePath));
+      message_->setText(
+          QStringLiteral("The report was saved, but the picture could not be saved to %1.").arg(picturePath));
       return false;
     }
   }
@@ -207,16 +205,15 @@ QUrl BugReportDialog::MailUrl() const {
 }
 
 void BugReportDialog::OnSave() {
-  const std::optional<QString> path = savePicker_ ? savePicker_(this, QStringLiteral("bug-report.txt"))
-                                                  : std::nullopt;
+  const std::optional<QString> path = savePicker_ ? savePicker_(this, QStringLiteral("bug-report.txt")) : std::nullopt;
   if (path && SaveTo(*path)) accept();
 }
 
 void BugReportDialog::OnMail() {
   if (IncludesPicture()) {
     // A mail link cannot carry files: the picture is saved for attaching.
-    const std::optional<QString> path =
-        savePicker_ ? savePicker_(this, QStringLiteral("game-window.png")) : std::nullopt;
+    const std::optional<QString> path = savePicker_ ? savePicker_(this, QStringLiteral("game-window.png"))
+                                                    : std::nullopt;
     if (!path) return;
     if (!picture_.save(*path, "PNG")) {
       message_->setText(QStringLiteral("The picture could not be saved to %1.").arg(*path));

@@ -36,9 +36,9 @@ CAboutDlg::CAboutDlg(QWidget* parent)
   auto* version = new QLabel(QStringLiteral("Version %1 - Tulo version").arg(QLatin1String(kProgramVersion)));
   website_ = LinkLine(QStringLiteral("Website: www.vexle.com"));
   support_ = LinkLine(QStringLiteral("Support: www.vexle.com/support"));
-  auto* legal = new QLabel(QStringLiteral(
-      "Copyright \u00a9 Vexle. All rights reserved. This program plays a game in your browser by "
-      "reading the screen and moving the mouse; use it only where the game's rules allow it."));
+  auto* legal = new QLabel(
+      QStringLiteral("Copyright \u00a9 Vexle. All rights reserved. This program plays a game in your browser by "
+                     "reading the screen and moving the mouse; use it only where the game's rules allow it."));
   legal->setWordWrap(true);
   QFont small = legal->font();
   small.setPointSizeF(small.pointSizeF() * 0.8);

@@ -208,8 +208,7 @@ void CBaseTemplateDlg::BuildMenus() {
   QMenu* rooms = bar->addMenu(QStringLiteral("Rooms"));
   connect(rooms->addAction(QStringLiteral("Tulo")), &QAction::triggered, this, &CBaseTemplateDlg::OnRoom);
   QMenu* help = bar->addMenu(QStringLiteral("Help"));
-  connect(help->addAction(QStringLiteral("About Vexle Zindy")), &QAction::triggered, this,
-          &CBaseTemplateDlg::OnAbout);
+  connect(help->addAction(QStringLiteral("About Vexle Zindy")), &QAction::triggered, this, &CBaseTemplateDlg::OnAbout);
   help->addSeparator();
   connect(help->addAction(QStringLiteral("Website")), &QAction::triggered, this, [] { Forum(); });
   connect(help->addAction(QStringLiteral("Instructions")), &QAction::triggered, this, [] { HelpFile(); });
@@ -223,10 +222,8 @@ void CBaseTemplateDlg::BuildMenus() {
   trayMenu_->setObjectName(QStringLiteral("menu137"));
   connect(trayMenu_->addAction(QStringLiteral("Restore")), &QAction::triggered, this,
           &CBaseTemplateDlg::RestoreFromTray);
-  connect(trayMenu_->addAction(QStringLiteral("Options")), &QAction::triggered, this,
-          &CBaseTemplateDlg::OnOptions);
-  connect(trayMenu_->addAction(QStringLiteral("Exit")), &QAction::triggered, this,
-          &CBaseTemplateDlg::ExitProgram);
+  connect(trayMenu_->addAction(QStringLiteral("Options")), &QAction::triggered, this, &CBaseTemplateDlg::OnOptions);
+  connect(trayMenu_->addAction(QStringLiteral("Exit")), &QAction::triggered, this, &CBaseTemplateDlg::ExitProgram);
 }
 
 void CBaseTemplateDlg::LayOutControls() {
@@ -270,9 +267,8 @@ void CBaseTemplateDlg::ApplyDpiScaling(int dpiSum) {
   // the skin, only larger, and so does every text inside the skin.
   for (QWidget* w : {static_cast<QWidget*>(AutoPlayButton()), static_cast<QWidget*>(ShowHintButton()),
                      static_cast<QWidget*>(PlayHintButton()), static_cast<QWidget*>(CollapseButton()),
-                     static_cast<QWidget*>(list_), static_cast<QWidget*>(display_),
-                     static_cast<QWidget*>(alpha_), static_cast<QWidget*>(length_),
-                     static_cast<QWidget*>(random_)}) {
+                     static_cast<QWidget*>(list_), static_cast<QWidget*>(display_), static_cast<QWidget*>(alpha_),
+                     static_cast<QWidget*>(length_), static_cast<QWidget*>(random_)}) {
     const QRect r = ToClient(w->geometry());
     if (w == alpha_ || w == length_ || w == random_) static_cast<QPushButton*>(w)->setFixedHeight(r.height());
     w->setGeometry(r);
@@ -396,9 +392,7 @@ void CBaseTemplateDlg::SavePlacement() {
   config_.WriteInt(kPlacementSection, kPlacementTop, placed_->y());
 }
 
-void CBaseTemplateDlg::RequestExit() {
-  QTimer::singleShot(0, this, &CBaseTemplateDlg::ExitProgram);
-}
+void CBaseTemplateDlg::RequestExit() { QTimer::singleShot(0, this, &CBaseTemplateDlg::ExitProgram); }
 
 // ---- Order buttons -------------------------------------------------------------
 
@@ -455,8 +449,8 @@ void CBaseTemplateDlg::OnRandom() { ChooseListOrder(ListOrder::kRandom); }
 void CBaseTemplateDlg::OnCollapse() {
   const int distance = ScaledLength(kCollapseDistance, Scale());
   const int d = expanded_ ? -distance : distance;
-  for (QWidget* w : {static_cast<QWidget*>(alpha_), static_cast<QWidget*>(length_),
-                     static_cast<QWidget*>(random_), static_cast<QWidget*>(display_)}) {
+  for (QWidget* w : {static_cast<QWidget*>(alpha_), static_cast<QWidget*>(length_), static_cast<QWidget*>(random_),
+                     static_cast<QWidget*>(display_)}) {
     w->setVisible(!expanded_);
   }
   for (CBitmapBtn* b : {AutoPlayButton(), ShowHintButton(), PlayHintButton(), CollapseButton()}) {
@@ -479,8 +473,7 @@ void CBaseTemplateDlg::OnCollapse() {
 
 QUrl CBaseTemplateDlg::DefinitionUrl(const QString& word) {
   QUrl url(QString::fromLatin1(kDictionaryHost) + QStringLiteral("/search"));
-  url.setQuery(QStringLiteral("q=") + QString::fromLatin1(QUrl::toPercentEncoding(word)),
-               QUrl::StrictMode);
+  url.setQuery(QStringLiteral("q=") + QString::fromLatin1(QUrl::toPercentEncoding(word)), QUrl::StrictMode);
   return url;
 }
 
@@ -552,9 +545,8 @@ void CBaseTemplateDlg::OnAbout() {
 
 void CBaseTemplateDlg::OnOptions() {
   CProgramOptions dialog(settings_, config_, soundIcons_[0], soundIcons_[1], this);
-  dialog.SetSoundPlayer([this](const std::string& file) {
-    sound_.Play(ResolveAgainstProgramFolder(file, ProgramFiles().userData));
-  });
+  dialog.SetSoundPlayer(
+      [this](const std::string& file) { sound_.Play(ResolveAgainstProgramFolder(file, ProgramFiles().userData)); });
   if (dialog.exec() != QDialog::Accepted) return;
   // A finder loading the dictionary reads the Dictionary: setting; let it
   // finish (serving the list calls it may wait for) before reloading.
@@ -564,7 +556,8 @@ void CBaseTemplateDlg::OnOptions() {
 }
 
 void CBaseTemplateDlg::OnDictionaryEditor() {
-  DictionaryEditorDialog editor(store_, settings_, config_, [this] { return engine_->finderBusy.load(); }, this);
+  DictionaryEditorDialog editor(
+      store_, settings_, config_, [this] { return engine_->finderBusy.load(); }, this);
   editor.exec();
 }
 

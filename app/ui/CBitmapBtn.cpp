@@ -30,9 +30,7 @@ CBitmapBtn::Look CBitmapBtn::CurrentLook() const {
   return Look::kNormal;
 }
 
-const Bitmap& CBitmapBtn::CurrentBitmap() const {
-  return bitmaps_[static_cast<size_t>(CurrentLook())];
-}
+const Bitmap& CBitmapBtn::CurrentBitmap() const { return bitmaps_[static_cast<size_t>(CurrentLook())]; }
 
 void CBitmapBtn::SetScale(double scale) {
   scale_ = scale;

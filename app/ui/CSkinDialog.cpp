@@ -28,9 +28,8 @@ QRect Ltrb(int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r - 1
 CSkinDialog::CSkinDialog(int skinId, QWidget* parent)
     : QDialog(parent), client_(new QWidget(this)), skin_(LoadResourceBitmap(skinId)) {
   // A fixed-size window with title bar, system menu and minimise box only.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   client_->setObjectName(QStringLiteral("skinClient"));
   client_->setAttribute(Qt::WA_OpaquePaintEvent);
   client_->installEventFilter(this);
@@ -62,13 +61,9 @@ bool CSkinDialog::SetStatusText(int pane, const QString& text, bool redraw) {
   return true;
 }
 
-QString CSkinDialog::StatusText(int pane) const {
-  return pane >= 0 && pane < kPaneCount ? texts_[pane] : QString();
-}
+QString CSkinDialog::StatusText(int pane) const { return pane >= 0 && pane < kPaneCount ? texts_[pane] : QString(); }
 
-QRect CSkinDialog::PaneRect(int pane) const {
-  return pane >= 0 && pane < kPaneCount ? panes_[pane] : QRect();
-}
+QRect CSkinDialog::PaneRect(int pane) const { return pane >= 0 && pane < kPaneCount ? panes_[pane] : QRect(); }
 
 void CSkinDialog::UpdateAutoPlayButton(bool playing) {
   if (playing) {
@@ -108,9 +103,7 @@ int CSkinDialog::MenuHeight() const { return menuBar_ ? menuBar_->sizeHint().hei
 
 QSize CSkinDialog::ClientSize() const { return client_->size(); }
 
-void CSkinDialog::SetClientSize(QSize size) {
-  ResizeDialog(QSize(size.width(), size.height() + MenuHeight()));
-}
+void CSkinDialog::SetClientSize(QSize size) { ResizeDialog(QSize(size.width(), size.height() + MenuHeight())); }
 
 void CSkinDialog::ResizeDialog(QSize size) {
   setFixedSize(size);

@@ -25,18 +25,12 @@ class DialogGame : public CycleGame {
   }
   bool Locate() override { return screen_ && screen_->Locate(); }
   bool ZoomResetPending() override { return screen_ && screen_->ZoomResetPending(); }
-  ScreenState ReadScreenState() override {
-    return screen_ ? screen_->ReadScreenState() : BlankScreenState();
-  }
-  bool ClickRegions(const ActionList& actions) override {
-    return screen_ ? screen_->ClickRegions(actions) : true;
-  }
+  ScreenState ReadScreenState() override { return screen_ ? screen_->ReadScreenState() : BlankScreenState(); }
+  bool ClickRegions(const ActionList& actions) override { return screen_ ? screen_->ClickRegions(actions) : true; }
   int ReadScore() override { return screen_ ? screen_->ReadScore() : 0; }
   int ReadTokens() override { return screen_ ? screen_->ReadTokens() : 0; }
   int GoldMarkerCount() override { return screen_ ? screen_->GoldMarkerCount() : 0; }
-  ClickCover CoverOf(const ActionList& actions) override {
-    return screen_ ? screen_->CoverOf(actions) : ClickCover{};
-  }
+  ClickCover CoverOf(const ActionList& actions) override { return screen_ ? screen_->CoverOf(actions) : ClickCover{}; }
   ClickCover WindowCover() override { return screen_ ? screen_->WindowCover() : ClickCover{}; }
   bool RestoreMinimisedGame() override { return screen_ && screen_->RestoreMinimisedGame(); }
 

@@ -52,8 +52,7 @@ QLabel* MakeLabel(const char* text, const QRect& where, QWidget* parent) {
 
 DictionaryEditorDialog::DictionaryEditorDialog(DictionaryStore& store, Settings& settings, const CConfig& config,
                                                std::function<bool()> finderBusy, QWidget* parent)
-    : QDialog(parent),
-      editor_(std::make_unique<DictionaryEditor>(store, settings, config, std::move(finderBusy))) {
+    : QDialog(parent), editor_(std::make_unique<DictionaryEditor>(store, settings, config, std::move(finderBusy))) {
   setWindowTitle(QStringLiteral("Edit dictionary"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setFixedSize(Du(0, 0, 207, 122).size());

@@ -115,6 +115,7 @@ CProgramOptions::CProgramOptions(Settings& settings, const CConfig& config, cons
   root->addLayout(grid);
   root->addLayout(buttons);
 
+  // clang-format off
   controls_ = {{kGroupSpeed, speedGroup_},      {kPlaySpeed, speed_},
                {kAlwaysOnTop, alwaysOnTop_},    {kAlwaysHint, alwaysHint_},
                {kMinimizeToTray, minimizeToTray_}, {kAlwaysPlayAgain, alwaysPlayAgain_},
@@ -124,6 +125,7 @@ CProgramOptions::CProgramOptions(Settings& settings, const CConfig& config, cons
                {kGoldWordsOnly, goldWordsOnly_}, {kNewGameVsRelist, newGameVsRelist_},
                {kDefault, default_},            {kOk, ok_},
                {kCancel, cancel_}};
+  // clang-format on
 
   connect(default_, &QPushButton::clicked, this, &CProgramOptions::OnDefault);
   connect(ok_, &QPushButton::clicked, this, &CProgramOptions::accept);
@@ -140,16 +142,16 @@ CProgramOptions::CProgramOptions(Settings& settings, const CConfig& config, cons
 }
 
 const QStringList& CProgramOptions::PlayTimes() {
+  // clang-format off
   static const QStringList kTimes = {
       QStringLiteral("1 hour"),  QStringLiteral("2 hour"),  QStringLiteral("4 hour"),
       QStringLiteral("8 hour"),  QStringLiteral("16 hour"), QStringLiteral("24 hour"),
       QStringLiteral("Never Stop")};
+  // clang-format on
   return kTimes;
 }
 
-QString CProgramOptions::SpeedCaption(int position) {
-  return QString::asprintf("Play Speed        %d  ", position);
-}
+QString CProgramOptions::SpeedCaption(int position) { return QString::asprintf("Play Speed        %d  ", position); }
 
 QWidget* CProgramOptions::Control(int id) const {
   const auto it = controls_.find(id);
@@ -256,17 +258,18 @@ void CProgramOptions::accept() {
   // The caller reloads the settings from the file after OK, so a key that
   // was not written would quietly undo the user's change: stop at the first
   // failure and stay open, saying so, until the user retries or cancels.
-  const bool saved = config_.WriteInt("SPEED", "PlaySpeed:", speed_->value()) &&
-                     config_.WriteInt("GENERAL", "AlwaysHint:", flag(alwaysHint_)) &&
-                     config_.WriteInt("GENERAL", "MinimizeToTray:", flag(minimizeToTray_)) &&
-                     config_.WriteInt("GENERAL", "AlwaysOnTop:", flag(alwaysOnTop_)) &&
-                     config_.WriteInt("AUTO-PLAY", "AlwaysPlayAgain:", flag(alwaysPlayAgain_)) &&
-                     config_.WriteInt("AUTO-PLAY", "PlayTime:", playTime_->currentIndex()) &&
-                     config_.WriteInt("SOUND", "PlaySoundOnStart2:", flag(playSound_)) &&
-                     config_.WriteString("SOUND", "SoundFile:", ToSettingsText(soundFile_->text(), settings_.SoundFile)) &&
-                     config_.WriteInt("GAME", "newgamevsrelist", flag(newGameVsRelist_)) &&
-                     config_.WriteInt("GAME", "goldwordsonly", flag(goldWordsOnly_)) &&
-                     config_.WriteInt("AUTO-PLAY", "RemPlayed:", flag(remPlayed_));
+  const bool saved =
+      config_.WriteInt("SPEED", "PlaySpeed:", speed_->value()) &&
+      config_.WriteInt("GENERAL", "AlwaysHint:", flag(alwaysHint_)) &&
+      config_.WriteInt("GENERAL", "MinimizeToTray:", flag(minimizeToTray_)) &&
+      config_.WriteInt("GENERAL", "AlwaysOnTop:", flag(alwaysOnTop_)) &&
+      config_.WriteInt("AUTO-PLAY", "AlwaysPlayAgain:", flag(alwaysPlayAgain_)) &&
+      config_.WriteInt("AUTO-PLAY", "PlayTime:", playTime_->currentIndex()) &&
+      config_.WriteInt("SOUND", "PlaySoundOnStart2:", flag(playSound_)) &&
+      config_.WriteString("SOUND", "SoundFile:", ToSettingsText(soundFile_->text(), settings_.SoundFile)) &&
+      config_.WriteInt("GAME", "newgamevsrelist", flag(newGameVsRelist_)) &&
+      config_.WriteInt("GAME", "goldwordsonly", flag(goldWordsOnly_)) &&
+      config_.WriteInt("AUTO-PLAY", "RemPlayed:", flag(remPlayed_));
   if (!saved) saveError_->setText(QString::fromLatin1(kSaveErrorText) + QString::fromStdString(config_.WriteFailure()));
   saveError_->setVisible(!saved);
   if (saved) QDialog::accept();

@@ -6,8 +6,7 @@
 
 namespace vz {
 
-std::filesystem::path ResolveAgainstProgramFolder(const std::string& name,
-                                                  const std::filesystem::path& programFolder) {
+std::filesystem::path ResolveAgainstProgramFolder(const std::string& name, const std::filesystem::path& programFolder) {
   if (name.empty()) return {};
   const std::filesystem::path path(name);
   if (path.is_absolute() || programFolder.empty()) return path;
@@ -32,8 +31,8 @@ bool StartupSound::Play(const std::filesystem::path& file) {
     context_->context = nullptr;
     return false;
   }
-  return ca_context_play(context_->context, 0, CA_PROP_MEDIA_FILENAME, file.c_str(),
-                         CA_PROP_EVENT_DESCRIPTION, "Vexle Zindy start-up", nullptr) == CA_SUCCESS;
+  return ca_context_play(context_->context, 0, CA_PROP_MEDIA_FILENAME, file.c_str(), CA_PROP_EVENT_DESCRIPTION,
+                         "Vexle Zindy start-up", nullptr) == CA_SUCCESS;
 }
 
 }  // namespace vz

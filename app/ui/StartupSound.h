@@ -10,8 +10,7 @@ namespace vz {
 // absolute name is used as given, a relative one is taken from the folder
 // of the executable (so a plain "Karvo.wav" is the file next to it). An
 // empty name stays empty.
-std::filesystem::path ResolveAgainstProgramFolder(const std::string& name,
-                                                  const std::filesystem::path& programFolder);
+std::filesystem::path ResolveAgainstProgramFolder(const std::string& name, const std::filesystem::path& programFolder);
 
 // Plays a wave file asynchronously through the desktop's sound service.
 // Every failure (no sound service, no such file, not a sound) is silent.

@@ -21,7 +21,8 @@ bool UiThreadInvoker::Invoke(const std::function<void()>& call) {
   if (shutDown_) return false;
   queue_.push_back(&job);
   ++waiting_;
-  QMetaObject::invokeMethod(this, [this] { RunPending(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { RunPending(); }, Qt::QueuedConnection);
   // A job the owner thread has started is always finished before we return,
   // because `job` lives on this stack.
   changed_.wait(lock, [&] { return job.done || (shutDown_ && !job.running); });

@@ -21,8 +21,8 @@ constexpr int kTilesPerRow = 8;
 constexpr Point kUnused{-1, -1};
 
 // Glyph sheet 167's tile for each of a..z.
-constexpr std::array<int, 26> kLetterTiles = {9,  13, 6, 21, 1,  19, 15, 11, 5,  23, 7,  10, 3,
-                                              14, 4,  18, 24, 8, 0, 2,  22, 20, 17, 16, 12, 25};
+constexpr std::array<int, 26> kLetterTiles = {9,  13, 6,  21, 1, 19, 15, 11, 5,  23, 7,  10, 3,
+                                              14, 4,  18, 24, 8, 0,  2,  22, 20, 17, 16, 12, 25};
 
 bool Used(Point p) { return p.x >= 0 && p.y >= 0; }
 

@@ -161,8 +161,7 @@ void contextList::contextMenuEvent(QContextMenuEvent* event) {
   // Menu 172: the parent window receives the commands through the signals.
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("menu172"));
-  connect(menu.addAction(QStringLiteral("Definition")), &QAction::triggered, this,
-          &contextList::definitionRequested);
+  connect(menu.addAction(QStringLiteral("Definition")), &QAction::triggered, this, &contextList::definitionRequested);
   connect(menu.addAction(QStringLiteral("Remove from dictionary")), &QAction::triggered, this,
           &contextList::removeRequested);
   menu.exec(event->globalPos());

@@ -35,8 +35,12 @@ Bitmap NoisePicture() {
 }  // namespace
 
 void CompareCapture(const Inputs& in, Report& report) {
-  Row row{.area = "capture", .what = "window 1000x800 (3.2 MB)", .ours = "SnapshotWindow (X11, MIT-SHM)",
-          .peer = "memcpy of the same bytes", .goalRatio = 3, .goal = "within 3x of memcpy"};
+  Row row{.area = "capture",
+          .what = "window 1000x800 (3.2 MB)",
+          .ours = "SnapshotWindow (X11, MIT-SHM)",
+          .peer = "memcpy of the same bytes",
+          .goalRatio = 3,
+          .goal = "within 3x of memcpy"};
 
   std::string error;
   auto server = test::XServer::Start({}, &error);
@@ -72,8 +76,8 @@ void CompareCapture(const Inputs& in, Report& report) {
   };
   // Each row's figures are taken in turn with the memcpy's, so a change of
   // the machine's load during the run moves both.
-  std::tie(row.ourMs, row.peerMs) =
-      PairedMedianMs(runs, [&] { ok = SnapshotWindow(window->Id(), shot) && ok; }, copy);
+  std::tie(row.ourMs, row.peerMs) = PairedMedianMs(
+      runs, [&] { ok = SnapshotWindow(window->Id(), shot) && ok; }, copy);
   row.ourResult = ok ? std::to_string(shot.Width()) + "x" + std::to_string(shot.Height()) : "capture failed";
   row.ourResult += "; X server per capture: " + TrafficPerCall(before, runs);
   row.qualityOk = ok && shot.Width() == kWidth + 1 && shot.Height() == kHeight + 1;
@@ -90,16 +94,19 @@ void CompareCapture(const Inputs& in, Report& report) {
   if (segment) {
     bool got = true;
     const ServerTraffic start = TrafficSoFar();
-    std::tie(server_share.ourMs, server_share.peerMs) = PairedMedianMs(runs, [&] {
-      auto* reply = xcb_shm_get_image_reply(
-          c,
-          xcb_shm_get_image(c, server->Root(), 100, 100, static_cast<uint16_t>(shot.Width()),
-                            static_cast<uint16_t>(shot.Height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                            segment->Segment(), 0),
-          nullptr);
-      got = got && reply != nullptr;
-      std::free(reply);
-    }, copy);
+    std::tie(server_share.ourMs, server_share.peerMs) = PairedMedianMs(
+        runs,
+        [&] {
+          auto* reply = xcb_shm_get_image_reply(
+              c,
+              xcb_shm_get_image(c, server->Root(), 100, 100, static_cast<uint16_t>(shot.Width()),
+                                static_cast<uint16_t>(shot.Height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                                segment->Segment(), 0),
+              nullptr);
+          got = got && reply != nullptr;
+          std::free(reply);
+        },
+        copy);
     server_share.ourResult = got ? "filled" : "refused";
     server_share.ourResult += "; X server per capture: " + TrafficPerCall(start, runs);
   } else {
@@ -114,16 +121,19 @@ void CompareCapture(const Inputs& in, Report& report) {
   bare.ours = "GetImage round trip + memcpy";
   if (segment) {
     std::vector<uint8_t> out(bytes);
-    std::tie(bare.ourMs, bare.peerMs) = PairedMedianMs(runs, [&] {
-      std::free(xcb_shm_get_image_reply(
-          c,
-          xcb_shm_get_image(c, server->Root(), 100, 100, static_cast<uint16_t>(shot.Width()),
-                            static_cast<uint16_t>(shot.Height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                            segment->Segment(), 0),
-          nullptr));
-      std::memcpy(out.data(), segment->Data(), bytes);
-      asm volatile("" : : "r"(out.data()) : "memory");
-    }, copy);
+    std::tie(bare.ourMs, bare.peerMs) = PairedMedianMs(
+        runs,
+        [&] {
+          std::free(xcb_shm_get_image_reply(
+              c,
+              xcb_shm_get_image(c, server->Root(), 100, 100, static_cast<uint16_t>(shot.Width()),
+                                static_cast<uint16_t>(shot.Height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                                segment->Segment(), 0),
+              nullptr));
+          std::memcpy(out.data(), segment->Data(), bytes);
+          asm volatile("" : : "r"(out.data()) : "memory");
+        },
+        copy);
   }
   report.Add(bare);
 

@@ -51,8 +51,12 @@ char FirstLetter(const std::string& text) {
 }  // namespace
 
 void CompareLetters(const Inputs& in, Report& report) {
-  Row row{.area = "letters", .what = "one letter tile", .ours = "TextRecog",
-          .peer = "Tesseract (single char, a-z, 1 thread)", .goalRatio = 0.01, .goal = "100% correct, 100x faster"};
+  Row row{.area = "letters",
+          .what = "one letter tile",
+          .ours = "TextRecog",
+          .peer = "Tesseract (single char, a-z, 1 thread)",
+          .goalRatio = 0.01,
+          .goal = "100% correct, 100x faster"};
 
   std::vector<Capture> tiles;
   for (Capture& c : LoadCaptures({in.sourceDir / "bench/data/tiles"})) {
@@ -79,9 +83,8 @@ void CompareLetters(const Inputs& in, Report& report) {
   int ourRight = 0;
   for (const Capture& tile : tiles) {
     std::string text;
-    ourTimes.push_back(MedianMs(ourRuns, [&] {
-      text = recog.ReadPicture(tile.picture, kTileInk, kWhite, false, 10, 1, true, false);
-    }));
+    ourTimes.push_back(MedianMs(
+        ourRuns, [&] { text = recog.ReadPicture(tile.picture, kTileInk, kWhite, false, 10, 1, true, false); }));
     if (FirstLetter(text) == ExpectedLetter(tile.name)) ++ourRight;
   }
   row.ourMs = Median(ourTimes);

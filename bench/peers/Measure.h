@@ -58,10 +58,10 @@ std::pair<double, double> PairedMedianMs(int runs, Ours&& ours, Peer&& peer) {
 // Every field a comparison may leave out has an initialiser, so a row is
 // written with designated initialisers naming only what it sets.
 struct Row {
-  std::string area;     // "letters", "search", "words", "capture", "screen"
-  std::string what;     // the case, e.g. "anchor 157, 424x300 sweep area"
-  std::string ours;     // our component
-  std::string peer;     // what it is measured against
+  std::string area;  // "letters", "search", "words", "capture", "screen"
+  std::string what;  // the case, e.g. "anchor 157, 424x300 sweep area"
+  std::string ours;  // our component
+  std::string peer;  // what it is measured against
   double ourMs = -1;
   double peerMs = -1;
   std::string ourResult{};  // e.g. "26/26 correct", "found"
@@ -69,7 +69,7 @@ struct Row {
   // The ratio ours / peer must stay at or below this for the goal to hold
   // (0.01 means "100x faster"); 0 when the row carries no goal.
   double goalRatio = 0;
-  std::string goal;     // the goal in words
+  std::string goal;  // the goal in words
   std::string note{};
   bool qualityOk = true;  // our answers are the right ones
 

@@ -18,8 +18,12 @@
 namespace vz::peers {
 
 void CompareScreenReading(const Inputs& in, Report& report) {
-  Row row{.area = "screen", .what = "located screen reading", .ours = "ReadScreenState (located)",
-          .peer = "SnapshotWindow alone", .goalRatio = 2, .goal = "within 2x of the bare capture"};
+  Row row{.area = "screen",
+          .what = "located screen reading",
+          .ours = "ReadScreenState (located)",
+          .peer = "SnapshotWindow alone",
+          .goalRatio = 2,
+          .goal = "within 2x of the bare capture"};
 
   const std::vector<Capture> captures =
       LoadCaptures({in.sourceDir / "tests/data/screens", in.sourceDir / "bench/data/screens"});

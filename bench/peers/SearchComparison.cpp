@@ -36,7 +36,7 @@ struct Case {
   Bitmap haystack;  // the area, already cut from the capture
   Bitmap needle;
   AnchorSpec spec;
-  Point centre;     // where the needle's centre truly lies in the haystack
+  Point centre;  // where the needle's centre truly lies in the haystack
 };
 
 // An independent check that the needle matches at top-left (x, y): the
@@ -44,8 +44,8 @@ struct Case {
 // within the allowance of the anchor's search.
 bool MatchesAt(const Bitmap& hay, const Bitmap& needle, int x, int y, const AnchorSpec& spec) {
   if (x < 0 || y < 0 || x + needle.Width() > hay.Width() || y + needle.Height() > hay.Height()) return false;
-  const int allowance =
-      static_cast<int>(static_cast<float>(spec.fuzzyPercent) / 100.0f * static_cast<float>(needle.Width() * needle.Height()));
+  const int allowance = static_cast<int>(static_cast<float>(spec.fuzzyPercent) / 100.0f *
+                                         static_cast<float>(needle.Width() * needle.Height()));
   int off = 0;
   for (int r = 0; r < needle.Height(); ++r) {
     for (int c = 0; c < needle.Width(); ++c) {
@@ -69,7 +69,9 @@ std::optional<Point> TrueTopLeft(const Bitmap& hay, const Bitmap& needle, const 
   return std::nullopt;
 }
 
-Rect Inside(const Rect& r, int w, int h) { return Rect{r.left, r.top, std::min(r.right, w - 1), std::min(r.bottom, h - 1)}; }
+Rect Inside(const Rect& r, int w, int h) {
+  return Rect{r.left, r.top, std::min(r.right, w - 1), std::min(r.bottom, h - 1)};
+}
 
 // The two areas of one anchor found at `at` in a capture: the sweep quarter
 // that holds it whole, and the square around its centre.
@@ -109,8 +111,9 @@ void SyntheticCases(std::vector<Case>& sweep, std::vector<Case>& square) {
   for (int y = 0; y < page.Height(); ++y) {
     for (int x = 0; x < page.Width(); ++x) {
       const int n = static_cast<int>(random() % 24);
-      page.SetPixel(x, y, MakeColour(static_cast<uint8_t>((x * 3 + n) & 255), static_cast<uint8_t>((y * 2 + x / 7 + n) & 255),
-                                     static_cast<uint8_t>((x + y + n) & 255)));
+      page.SetPixel(x, y,
+                    MakeColour(static_cast<uint8_t>((x * 3 + n) & 255), static_cast<uint8_t>((y * 2 + x / 7 + n) & 255),
+                               static_cast<uint8_t>((x + y + n) & 255)));
     }
   }
   const struct {

@@ -24,8 +24,7 @@ std::string TrafficPerCall(const ServerTraffic& before, int calls) {
   const ServerTraffic now = TrafficSoFar();
   const double n = calls > 0 ? calls : 1;
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%.3g waits, %.3g requests",
-                static_cast<double>(now.waits - before.waits) / n,
+  std::snprintf(buf, sizeof buf, "%.3g waits, %.3g requests", static_cast<double>(now.waits - before.waits) / n,
                 static_cast<double>(now.requests - before.requests) / n);
   return buf;
 }
@@ -35,10 +34,8 @@ std::string TrafficPerCall(const ServerTraffic& before, int calls) {
 extern "C" {
 
 uint64_t xcb_send_request_with_fds64(xcb_connection_t* c, int flags, struct iovec* vector,
-                                     const xcb_protocol_request_t* request, unsigned int numFds,
-                                     int* fds) {
-  using Send = uint64_t (*)(xcb_connection_t*, int, struct iovec*, const xcb_protocol_request_t*,
-                            unsigned int, int*);
+                                     const xcb_protocol_request_t* request, unsigned int numFds, int* fds) {
+  using Send = uint64_t (*)(xcb_connection_t*, int, struct iovec*, const xcb_protocol_request_t*, unsigned int, int*);
   static const auto real = reinterpret_cast<Send>(dlsym(RTLD_NEXT, "xcb_send_request_with_fds64"));
   ++vz::peers::g_traffic.requests;
   return real(c, flags, vector, request, numFds, fds);

@@ -22,8 +22,7 @@ namespace {
 constexpr int kRacks = 100;
 
 bool IsPlayable(const std::string& w) {
-  return w.size() >= 3 && w.size() <= 6 &&
-         std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  return w.size() >= 3 && w.size() <= 6 && std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 // The shipped dictionary cut to what both programs can use alike: lower-case
@@ -72,8 +71,12 @@ std::set<std::string> Lines(const std::string& text) {
 }  // namespace
 
 void CompareWords(const Inputs& in, Report& report) {
-  Row row{.area = "words", .what = "word list for a rack of six (100 racks)", .ours = "FindWords",
-          .peer = "an -w -m 3 (one run per rack)", .goalRatio = 0.01, .goal = "100x faster, identical word sets"};
+  Row row{.area = "words",
+          .what = "word list for a rack of six (100 racks)",
+          .ours = "FindWords",
+          .peer = "an -w -m 3 (one run per rack)",
+          .goalRatio = 0.01,
+          .goal = "100x faster, identical word sets"};
 
   const std::vector<std::string> words = PlayableWords(in.sourceDir / "data/dictionary.dat");
   const std::vector<std::string> racks = Racks(words);

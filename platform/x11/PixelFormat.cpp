@@ -16,13 +16,12 @@ size_t PixelFormat::Stride(int width) const {
 }
 
 bool PixelFormat::IsBgrx() const {
-  return bitsPerPixel == 32 && !msbFirst && redMask == 0xFF0000 && greenMask == 0x00FF00 &&
-         blueMask == 0x0000FF;
+  return bitsPerPixel == 32 && !msbFirst && redMask == 0xFF0000 && greenMask == 0x00FF00 && blueMask == 0x0000FF;
 }
 
 bool PixelFormat::IsSupported() const {
-  return (bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32) && redMask != 0 &&
-         greenMask != 0 && blueMask != 0;
+  return (bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32) && redMask != 0 && greenMask != 0 &&
+         blueMask != 0;
 }
 
 namespace {
@@ -91,8 +90,8 @@ void ClearUnusedBytes(uint8_t* pixels, size_t count) {
   for (; i < count; ++i) pixels[i * 4 + 3] = 0;
 }
 
-bool CopyToBitmap(const PixelFormat& format, const uint8_t* src, size_t srcBytes, int width,
-                  int height, Bitmap& dst, int dx, int dy) {
+bool CopyToBitmap(const PixelFormat& format, const uint8_t* src, size_t srcBytes, int width, int height, Bitmap& dst,
+                  int dx, int dy) {
   if (!format.IsSupported() || width <= 0 || height <= 0) return false;
   const size_t stride = format.Stride(width);
   const size_t rowBytes = static_cast<size_t>(width) * format.bitsPerPixel / 8;

@@ -30,8 +30,8 @@ struct PixelFormat {
 // long) into `dst` with its top-left at (dx, dy); the unused byte of every
 // pixel becomes 0. The rectangle must lie inside `dst`. Returns false,
 // writing nothing, when the format is not supported or `src` is too short.
-bool CopyToBitmap(const PixelFormat& format, const uint8_t* src, size_t srcBytes, int width,
-                  int height, Bitmap& dst, int dx, int dy);
+bool CopyToBitmap(const PixelFormat& format, const uint8_t* src, size_t srcBytes, int width, int height, Bitmap& dst,
+                  int dx, int dy);
 
 // Sets the unused fourth byte of `count` blue, green, red, unused pixels to
 // 0 in place. Only the blocks that need it are written: on most screens the

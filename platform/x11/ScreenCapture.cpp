@@ -10,14 +10,12 @@
 
 namespace vz::x11 {
 
-ScreenCapture::ScreenCapture(xcb_connection_t* c, xcb_window_t root, const PixelFormat& format,
-                             bool allowSharedMemory)
+ScreenCapture::ScreenCapture(xcb_connection_t* c, xcb_window_t root, const PixelFormat& format, bool allowSharedMemory)
     : c_(c), root_(root), format_(format), shmAvailable_(false) {
   if (!allowSharedMemory) return;
   const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c_, &xcb_shm_id);
   if (ext == nullptr || !ext->present) return;
-  XcbPtr<xcb_shm_query_version_reply_t> version(
-      xcb_shm_query_version_reply(c_, xcb_shm_query_version(c_), nullptr));
+  XcbPtr<xcb_shm_query_version_reply_t> version(xcb_shm_query_version_reply(c_, xcb_shm_query_version(c_), nullptr));
   shmAvailable_ = version != nullptr;
 }
 
@@ -73,8 +71,8 @@ ScreenCapture::Pending ScreenCapture::Request(const Rect& r, Size screen) {
   p.inPlace = part == r && format_.IsBgrx() && stride == static_cast<size_t>(part.Width()) * Bitmap::kBytesPerPixel &&
               stride * static_cast<size_t>(part.Height()) >= kLendAtLeast;
   p.cookie = xcb_shm_get_image(c_, root_, static_cast<int16_t>(part.left), static_cast<int16_t>(part.top),
-                               static_cast<uint16_t>(part.Width()), static_cast<uint16_t>(part.Height()),
-                               ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->Segment(), 0);
+                               static_cast<uint16_t>(part.Width()), static_cast<uint16_t>(part.Height()), ~0u,
+                               XCB_IMAGE_FORMAT_Z_PIXMAP, segment->Segment(), 0);
   p.sent = true;
   return p;
 }
@@ -137,8 +135,8 @@ bool ScreenCapture::CollectShared(Pending& p, const Rect& part, Bitmap& out, int
   XcbPtr<xcb_generic_error_t> error(raw);
   const std::shared_ptr<uint8_t> memory = std::move(p.memory);
   if (!reply || !memory) return false;
-  return CopyToBitmap(format_, memory.get(), std::min<size_t>(reply->size, p.memorySize), part.Width(),
-                      part.Height(), out, dx, dy);
+  return CopyToBitmap(format_, memory.get(), std::min<size_t>(reply->size, p.memorySize), part.Width(), part.Height(),
+                      out, dx, dy);
 }
 
 bool ScreenCapture::CapturePlain(const Rect& part, Bitmap& out, int dx, int dy) {
@@ -151,10 +149,9 @@ bool ScreenCapture::CapturePlain(const Rect& part, Bitmap& out, int dx, int dy) 
   std::vector<std::pair<int, xcb_get_image_cookie_t>> strips;
   for (int y = part.top; y < part.bottom; y += rowsPerStrip) {
     const int rows = std::min(rowsPerStrip, part.bottom - y);
-    strips.emplace_back(y, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_,
-                                         static_cast<int16_t>(part.left), static_cast<int16_t>(y),
-                                         static_cast<uint16_t>(part.Width()),
-                                         static_cast<uint16_t>(rows), ~0u));
+    strips.emplace_back(
+        y, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(part.left), static_cast<int16_t>(y),
+                         static_cast<uint16_t>(part.Width()), static_cast<uint16_t>(rows), ~0u));
   }
   bool ok = true;
   for (const auto& [y, cookie] : strips) {
@@ -168,9 +165,8 @@ bool ScreenCapture::CapturePlain(const Rect& part, Bitmap& out, int dx, int dy) 
     }
     const int rows = std::min(rowsPerStrip, part.bottom - y);
     const int length = xcb_get_image_data_length(reply.get());
-    ok &= CopyToBitmap(format_, xcb_get_image_data(reply.get()),
-                       length > 0 ? static_cast<size_t>(length) : 0, part.Width(), rows, out, dx,
-                       dy + (y - part.top));
+    ok &= CopyToBitmap(format_, xcb_get_image_data(reply.get()), length > 0 ? static_cast<size_t>(length) : 0,
+                       part.Width(), rows, out, dx, dy + (y - part.top));
   }
   return ok;
 }

@@ -24,8 +24,7 @@ namespace vz::x11 {
 // a crash or an exit.
 class ScreenCapture {
  public:
-  ScreenCapture(xcb_connection_t* c, xcb_window_t root, const PixelFormat& format,
-                bool allowSharedMemory);
+  ScreenCapture(xcb_connection_t* c, xcb_window_t root, const PixelFormat& format, bool allowSharedMemory);
 
   // A copy asked of the server and not read yet: hand it to Collect or
   // Drop exactly once.

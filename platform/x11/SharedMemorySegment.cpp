@@ -9,8 +9,7 @@
 
 namespace vz::x11 {
 
-std::unique_ptr<SharedMemorySegment> SharedMemorySegment::Create(xcb_connection_t* c,
-                                                                 size_t bytes) {
+std::unique_ptr<SharedMemorySegment> SharedMemorySegment::Create(xcb_connection_t* c, size_t bytes) {
   if (bytes == 0) return nullptr;
   const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
   if (id < 0) return nullptr;
@@ -20,8 +19,7 @@ std::unique_ptr<SharedMemorySegment> SharedMemorySegment::Create(xcb_connection_
     return nullptr;
   }
   const xcb_shm_seg_t seg = xcb_generate_id(c);
-  XcbPtr<xcb_generic_error_t> error(
-      xcb_request_check(c, xcb_shm_attach_checked(c, seg, static_cast<uint32_t>(id), 0)));
+  XcbPtr<xcb_generic_error_t> error(xcb_request_check(c, xcb_shm_attach_checked(c, seg, static_cast<uint32_t>(id), 0)));
   // Both sides hold the segment now (or the server never will): the kernel
   // frees it when the last one lets go.
   shmctl(id, IPC_RMID, nullptr);

@@ -44,8 +44,7 @@ void X11Atoms::Intern(xcb_connection_t* c) {
   constexpr size_t kCount = sizeof(entries) / sizeof(entries[0]);
   xcb_intern_atom_cookie_t cookies[kCount];
   for (size_t i = 0; i < kCount; ++i) {
-    cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(entries[i].name)),
-                                 entries[i].name);
+    cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(entries[i].name)), entries[i].name);
   }
   for (size_t i = 0; i < kCount; ++i) {
     XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookies[i], nullptr));

@@ -36,14 +36,14 @@ xcb_keysym_t KeysymOfVirtualKey(int vk) {
   if (vk >= 0x30 && vk <= 0x39) return static_cast<xcb_keysym_t>(vk);         // '0'..'9'
   if (vk >= 0x41 && vk <= 0x5A) return static_cast<xcb_keysym_t>(vk + 0x20);  // 'a'..'z'
   switch (vk) {
-    case 0x08: return 0xff08;  // BackSpace
-    case 0x09: return 0xff09;  // Tab
-    case 0x0D: return 0xff0d;  // Return
-    case 0x10: return 0xffe1;  // Shift_L
+    case 0x08: return 0xff08;        // BackSpace
+    case 0x09: return 0xff09;        // Tab
+    case 0x0D: return 0xff0d;        // Return
+    case 0x10: return 0xffe1;        // Shift_L
     case kVkControl: return 0xffe3;  // Control_L
-    case 0x12: return 0xffe9;  // Alt_L
-    case 0x1B: return 0xff1b;  // Escape
-    case 0x20: return 0x0020;  // space
+    case 0x12: return 0xffe9;        // Alt_L
+    case 0x1B: return 0xff1b;        // Escape
+    case 0x20: return 0x0020;        // space
     default: return 0;
   }
 }
@@ -149,8 +149,7 @@ struct X11Desktop::State {
     if (len > 0) p.bytes.assign(static_cast<const char*>(xcb_get_property_value(r.get())), len);
     return p;
   }
-  std::optional<Property> GetProperty(xcb_window_t w, xcb_atom_t prop,
-                                      xcb_atom_t type = XCB_ATOM_ANY,
+  std::optional<Property> GetProperty(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type = XCB_ATOM_ANY,
                                       uint32_t maxLongs = 1u << 16) {
     return Answer(AskProperty(w, prop, type, maxLongs));
   }
@@ -176,9 +175,7 @@ struct X11Desktop::State {
   bool HasWmState(xcb_window_t w) { return Managed(Answer(AskWmState(w))); }
   bool IsIconic(xcb_window_t w) { return Iconic(Answer(AskWmState(w))); }
 
-  PendingProperty AskNetWmState(xcb_window_t w) {
-    return AskProperty(w, atoms.netWmState, XCB_ATOM_ATOM, 64);
-  }
+  PendingProperty AskNetWmState(xcb_window_t w) { return AskProperty(w, atoms.netWmState, XCB_ATOM_ATOM, 64); }
   bool Hidden(const std::optional<Property>& netWmState) const {
     if (!netWmState) return false;
     for (uint32_t atom : netWmState->Values32()) {
@@ -297,8 +294,7 @@ struct X11Desktop::State {
     XcbPtr<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c(), pending.geometry, &raw));
     XcbPtr<xcb_generic_error_t> e1(raw);
     raw = nullptr;
-    XcbPtr<xcb_translate_coordinates_reply_t> t(
-        xcb_translate_coordinates_reply(c(), pending.position, &raw));
+    XcbPtr<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(c(), pending.position, &raw));
     XcbPtr<xcb_generic_error_t> e2(raw);
     if (!g || !t) return std::nullopt;
     Geometry out;
@@ -321,8 +317,7 @@ struct X11Desktop::State {
     if (!frame) return e;
     auto v = frame->Values32();
     if (v.size() == 4 && managed) {
-      e = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
-           static_cast<int>(v[3])};
+      e = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
     }
     return e;
   }
@@ -347,10 +342,9 @@ struct X11Desktop::State {
     ev.type = type;
     for (int i = 0; i < 5; ++i) ev.data.data32[i] = data[i];
     XcbPtr<xcb_generic_error_t> error(xcb_request_check(
-        c(), xcb_send_event_checked(
-                 c(), 0, root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&ev))));
+        c(),
+        xcb_send_event_checked(c(), 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                               reinterpret_cast<const char*>(&ev))));
     return !error;
   }
 
@@ -385,8 +379,7 @@ struct X11Desktop::State {
   xcb_window_t ActiveWindow() { return Answer(AskActiveWindow()); }
 
   xcb_window_t FocusedTopLevel(const xcb_get_input_focus_reply_t* f) {
-    if (!f || f->focus == XCB_WINDOW_NONE || f->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
-        f->focus == root) {
+    if (!f || f->focus == XCB_WINDOW_NONE || f->focus == XCB_INPUT_FOCUS_POINTER_ROOT || f->focus == root) {
       return XCB_WINDOW_NONE;
     }
     // Focus may sit on a child; report the top-level window that holds it.
@@ -442,8 +435,7 @@ struct X11Desktop::State {
   static bool Swapped(const std::vector<uint8_t>& map) { return map.size() >= 3 && map[0] == 3; }
   // The pointer's state mask names logical buttons; the physical one is
   // turned into its logical number through the pointer mapping.
-  bool Held(xcb_query_pointer_cookie_t pointer, const std::vector<uint8_t>& map,
-            MouseButton b) {
+  bool Held(xcb_query_pointer_cookie_t pointer, const std::vector<uint8_t>& map, MouseButton b) {
     XcbPtr<xcb_query_pointer_reply_t> r(xcb_query_pointer_reply(c(), pointer, nullptr));
     const uint8_t physical = XButtonOf(b);
     const int logical = physical <= map.size() ? map[physical - 1] : physical;
@@ -456,9 +448,7 @@ struct X11Desktop::State {
     xcb_get_pointer_mapping_cookie_t mapping;
     xcb_query_pointer_cookie_t pointer;
   };
-  PendingButton AskUserButton() {
-    return {xcb_get_pointer_mapping(c()), xcb_query_pointer(c(), root)};
-  }
+  PendingButton AskUserButton() { return {xcb_get_pointer_mapping(c()), xcb_query_pointer(c(), root)}; }
   // IsUserButtonHeld(secondary) from the answers.
   bool Answer(const PendingButton& pending, bool secondary) {
     const std::vector<uint8_t> map = PointerMapping(pending.mapping);
@@ -493,8 +483,7 @@ struct X11Desktop::State {
   }
 
   void FakeInput(uint8_t type, uint8_t detail, int16_t x = 0, int16_t y = 0) {
-    const xcb_window_t window =
-        type == XCB_MOTION_NOTIFY ? root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    const xcb_window_t window = type == XCB_MOTION_NOTIFY ? root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
     xcb_test_fake_input(c(), type, detail, XCB_CURRENT_TIME, window, x, y, XCB_NONE);
     xcb_flush(c());
     Drain();
@@ -567,8 +556,7 @@ StatusOr<std::unique_ptr<X11Desktop>> X11Desktop::Open(const char* display, cons
   if (!format.IsSupported()) {
     return Status::Error("unsupported pixel format of depth " + std::to_string(it.data->root_depth));
   }
-  state->capture = std::make_unique<x11::ScreenCapture>(state->c(), state->root, format,
-                                                        options.sharedMemoryCapture);
+  state->capture = std::make_unique<x11::ScreenCapture>(state->c(), state->root, format, options.sharedMemoryCapture);
   return std::unique_ptr<X11Desktop>(new X11Desktop(std::move(state)));
 }
 
@@ -766,8 +754,8 @@ bool X11Desktop::SetForegroundWindow(WindowId w) {
   }
   const uint32_t above = XCB_STACK_MODE_ABOVE;
   xcb_configure_window(s_->c(), x, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-  XcbPtr<xcb_generic_error_t> error(xcb_request_check(
-      s_->c(), xcb_set_input_focus_checked(s_->c(), XCB_INPUT_FOCUS_PARENT, x, XCB_CURRENT_TIME)));
+  XcbPtr<xcb_generic_error_t> error(
+      xcb_request_check(s_->c(), xcb_set_input_focus_checked(s_->c(), XCB_INPUT_FOCUS_PARENT, x, XCB_CURRENT_TIME)));
   s_->Drain();
   return !error;
 }
@@ -778,15 +766,14 @@ bool X11Desktop::SetTopmost(WindowId w, bool topmost) {
   const xcb_window_t x = x11::XidOf(w);
   if (s_->WindowManagerRunning()) {
     const uint32_t action = topmost ? kNetWmStateAdd : kNetWmStateRemove;
-    return s_->SendRootMessage(x, s_->atoms.netWmState,
-                               {action, s_->atoms.netWmStateAbove, 0, kSourcePager, 0});
+    return s_->SendRootMessage(x, s_->atoms.netWmState, {action, s_->atoms.netWmStateAbove, 0, kSourcePager, 0});
   }
   // Without a manager nothing keeps a window on top; raising is the most
   // that can be done.
   if (!topmost) return true;
   const uint32_t above = XCB_STACK_MODE_ABOVE;
-  XcbPtr<xcb_generic_error_t> error(xcb_request_check(
-      s_->c(), xcb_configure_window_checked(s_->c(), x, XCB_CONFIG_WINDOW_STACK_MODE, &above)));
+  XcbPtr<xcb_generic_error_t> error(
+      xcb_request_check(s_->c(), xcb_configure_window_checked(s_->c(), x, XCB_CONFIG_WINDOW_STACK_MODE, &above)));
   return !error;
 }
 
@@ -812,11 +799,9 @@ bool X11Desktop::ResizeWindow(WindowId w, int width, int height) {
     return false;
   }
   // Size alone: the manager (or the server) keeps the top-left corner.
-  const uint32_t values[] = {static_cast<uint32_t>(clientWidth),
-                             static_cast<uint32_t>(clientHeight)};
+  const uint32_t values[] = {static_cast<uint32_t>(clientWidth), static_cast<uint32_t>(clientHeight)};
   XcbPtr<xcb_generic_error_t> error(xcb_request_check(
-      s_->c(), xcb_configure_window_checked(
-                   s_->c(), x, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values)));
+      s_->c(), xcb_configure_window_checked(s_->c(), x, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values)));
   return !error;
 }
 
@@ -891,8 +876,7 @@ WindowView X11Desktop::ViewWindow(WindowId w, const ViewAsk& ask) {
   // Every reply is read, even those a held button makes moot, so none is
   // left queued.
   if (button) v.primaryHeld = s_->Answer(*button, false);
-  XcbPtr<xcb_get_window_attributes_reply_t> a(
-      xcb_get_window_attributes_reply(s_->c(), attributes, nullptr));
+  XcbPtr<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(s_->c(), attributes, nullptr));
   const std::optional<Property> state = s_->Answer(wmState);
   const bool iconic = State::Iconic(state);
   v.exists = a != nullptr;
@@ -908,8 +892,7 @@ WindowView X11Desktop::ViewWindow(WindowId w, const ViewAsk& ask) {
     s_->lastRootSize = size;
     return WindowView{true};
   }
-  const std::optional<Rect> area =
-      ask.picture && v.Shown() && v.outer ? IncludingEdges(*v.outer) : std::nullopt;
+  const std::optional<Rect> area = ask.picture && v.Shown() && v.outer ? IncludingEdges(*v.outer) : std::nullopt;
   if (!area) {
     s_->capture->Drop(guess);
     s_->lastRootSize = size;
@@ -922,8 +905,7 @@ WindowView X11Desktop::ViewWindow(WindowId w, const ViewAsk& ask) {
 }
 
 Point X11Desktop::CursorPos() {
-  XcbPtr<xcb_query_pointer_reply_t> r(
-      xcb_query_pointer_reply(s_->c(), xcb_query_pointer(s_->c(), s_->root), nullptr));
+  XcbPtr<xcb_query_pointer_reply_t> r(xcb_query_pointer_reply(s_->c(), xcb_query_pointer(s_->c(), s_->root), nullptr));
   if (!r) return {};
   return {r->root_x, r->root_y};
 }
@@ -955,23 +937,18 @@ bool X11Desktop::IsButtonHeld(MouseButton b) {
 
 bool X11Desktop::ButtonsSwapped() { return State::Swapped(s_->PointerMapping()); }
 
-bool X11Desktop::IsUserButtonHeld(bool secondary) {
-  return s_->Answer(s_->AskUserButton(), secondary);
-}
+bool X11Desktop::IsUserButtonHeld(bool secondary) { return s_->Answer(s_->AskUserButton(), secondary); }
 
 bool X11Desktop::ConnectionLost() { return xcb_connection_has_error(s_->c()) != 0; }
 
 uint32_t X11Desktop::TickCount() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  const uint64_t ms =
-      static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+  const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
   return static_cast<uint32_t>(ms);  // wraps every 49.7 days, as callers expect
 }
 
-void X11Desktop::SleepMs(uint32_t ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void X11Desktop::SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // ---- Placing our own windows ----------------------------------------------------
 
@@ -980,8 +957,8 @@ namespace {
 // Atoms only this section needs; XCB_ATOM_NONE when the server has none by
 // that name (no window manager ever set it).
 xcb_atom_t ExistingAtom(xcb_connection_t* c, const char* name) {
-  XcbPtr<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+  XcbPtr<xcb_intern_atom_reply_t> r(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
   return r ? r->atom : XCB_ATOM_NONE;
 }
 
@@ -998,13 +975,13 @@ Rect X11Desktop::WorkArea() {
   auto p = s_->GetProperty(s_->root, ExistingAtom(s_->c(), "_NET_WORKAREA"), XCB_ATOM_CARDINAL);
   if (!p || !p->Exists()) return screen;
   const std::vector<uint32_t> v = p->Values32();  // x, y, width, height per desktop
-  uint32_t desktop = s_->Cardinal(s_->root, ExistingAtom(s_->c(), "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL)
-                         .value_or(0);
+  uint32_t desktop =
+      s_->Cardinal(s_->root, ExistingAtom(s_->c(), "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL).value_or(0);
   if (static_cast<size_t>(desktop) * 4 + 4 > v.size()) desktop = 0;
   if (v.size() < 4) return screen;
   const size_t i = static_cast<size_t>(desktop) * 4;
-  const Rect area{static_cast<int32_t>(v[i]), static_cast<int32_t>(v[i + 1]),
-                  static_cast<int32_t>(v[i] + v[i + 2]), static_cast<int32_t>(v[i + 1] + v[i + 3])};
+  const Rect area{static_cast<int32_t>(v[i]), static_cast<int32_t>(v[i + 1]), static_cast<int32_t>(v[i] + v[i + 2]),
+                  static_cast<int32_t>(v[i + 1] + v[i + 3])};
   return area.IsEmpty() ? screen : area;
 }
 

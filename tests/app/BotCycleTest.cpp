@@ -55,8 +55,7 @@ TEST_P(PlayTickTest, FollowsPlaySpeedAndSlowsOnceAfterEachFinderWait) {
   EXPECT_EQ(game.clicked.front(), 1) << "first letter of act";
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, PlayTickTest,
-                         ::testing::Values(SpeedRow{"Fastest", 1}, SpeedRow{"Slowest", 10}),
+INSTANTIATE_TEST_SUITE_P(Speeds, PlayTickTest, ::testing::Values(SpeedRow{"Fastest", 1}, SpeedRow{"Slowest", 10}),
                          RowName<SpeedRow>);
 
 struct PlayTimeRow {
@@ -85,9 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Limits, PlayTimeTest,
                          ::testing::Values(PlayTimeRow{"OneHour", 0, 3600000}, PlayTimeRow{"TwoHours", 1, 7200000},
                                            PlayTimeRow{"FourHours", 2, 14400000},
                                            PlayTimeRow{"EightHours", 3, 28800000},
-                                           PlayTimeRow{"SixteenHours", 4, 57600000},
-                                           PlayTimeRow{"OneDay", 5, 86400000}, PlayTimeRow{"NeverStop", 6, 0},
-                                           PlayTimeRow{"UnknownIndex", 9, 0}),
+                                           PlayTimeRow{"SixteenHours", 4, 57600000}, PlayTimeRow{"OneDay", 5, 86400000},
+                                           PlayTimeRow{"NeverStop", 6, 0}, PlayTimeRow{"UnknownIndex", 9, 0}),
                          RowName<PlayTimeRow>);
 
 TEST_F(BotCycleTest, PlayTimeLimitLetsTheNextResultsScreenEndAutoPlay) {
@@ -185,8 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
                       HoldRow{"MovedExactlyFifteenPixelsIsStill", {9, 12}, HoldAt::kBareDesktop, false, false},
                       HoldRow{"OnTheAutoPlayButton", {0, 0}, HoldAt::kAutoPlayButton, true, true},
                       // What counts is the window under the pointer, not where the button lies.
-                      HoldRow{"WhereTheButtonLiesUnderAnotherWindow", {0, 0},
-                              HoldAt::kAutoPlayButtonsPlaceUnderAnotherWindow, false, false}),
+                      HoldRow{"WhereTheButtonLiesUnderAnotherWindow",
+                              {0, 0},
+                              HoldAt::kAutoPlayButtonsPlaceUnderAnotherWindow,
+                              false,
+                              false}),
     RowName<HoldRow>);
 
 struct GraceRow {
@@ -257,21 +258,20 @@ TEST_P(HintRefusalTest, HintsDoNothing) {
   EXPECT_FALSE(cycle->stopWhenDone());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Situations, HintRefusalTest,
-    ::testing::Values(HintRow{"WhilePlaying", [](CycleFixture& f) { f.cycle->ToggleAutoPlay(); }},
-                      HintRow{"WhileAStepWaitsForTheFinder",
-                              [](CycleFixture& f) {
-                                // The first step starts the list build;
-                                // AutoPlay stops before its wait ends.
-                                f.cycle->ToggleAutoPlay();
-                                f.host.RunFor(500);
-                                ASSERT_FALSE(f.cycle->stepReady());
-                                f.cycle->ToggleAutoPlay();
-                              }},
-                      HintRow{"WhileNotLocated",
-                              [](CycleFixture& f) { f.game.located = f.game.locatable = false; }}),
-    RowName<HintRow>);
+INSTANTIATE_TEST_SUITE_P(Situations, HintRefusalTest,
+                         ::testing::Values(HintRow{"WhilePlaying", [](CycleFixture& f) { f.cycle->ToggleAutoPlay(); }},
+                                           HintRow{"WhileAStepWaitsForTheFinder",
+                                                   [](CycleFixture& f) {
+                                                     // The first step starts the list build;
+                                                     // AutoPlay stops before its wait ends.
+                                                     f.cycle->ToggleAutoPlay();
+                                                     f.host.RunFor(500);
+                                                     ASSERT_FALSE(f.cycle->stepReady());
+                                                     f.cycle->ToggleAutoPlay();
+                                                   }},
+                                           HintRow{"WhileNotLocated",
+                                                   [](CycleFixture& f) { f.game.located = f.game.locatable = false; }}),
+                         RowName<HintRow>);
 
 TEST_F(BotCycleTest, ShowHintWaitsForTheFinderThenMarksTheFirstLetter) {
   Make();
@@ -365,12 +365,8 @@ TEST_P(WatchTest, StatusLineTellsWhatItFinds) {
 INSTANTIATE_TEST_SUITE_P(
     Findings, WatchTest,
     ::testing::Values(
-        WatchRow{"NoGameWindow",
-                 [](CycleFixture& f) { f.desktop.CloseWindow(f.game.window); },
-                 "Game Not Found", 500},
-        WatchRow{"GameAreaNotFound",
-                 [](CycleFixture& f) { f.game.locatable = false; },
-                 "Searching for game area", 500},
+        WatchRow{"NoGameWindow", [](CycleFixture& f) { f.desktop.CloseWindow(f.game.window); }, "Game Not Found", 500},
+        WatchRow{"GameAreaNotFound", [](CycleFixture& f) { f.game.locatable = false; }, "Searching for game area", 500},
         WatchRow{"ZoomResetPending",
                  [](CycleFixture& f) {
                    f.game.locatable = false;

@@ -72,28 +72,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CoverRow{"NothingInTheWay", {1300, 100, 1530, 460}, [](CycleFixture&) {}, "Playing...", std::nullopt},
         // Opened over the tiles: beside the game window, on its right.
-        CoverRow{"OwnWindowOverTheTiles", {250, 450, 480, 810}, [](CycleFixture&) {}, "Playing...",
-                 Point{1100, 450}},
+        CoverRow{"OwnWindowOverTheTiles", {250, 450, 480, 810}, [](CycleFixture&) {}, "Playing...", Point{1100, 450}},
         // No room beside the game window: clear of its elements instead,
         // on their nearest side.
         CoverRow{"NoRoomBesideTheWindowRightOfTheElements",
                  {600, 450, 830, 810},
-                 [](CycleFixture& f) { f.desktop.SetWorkArea({0, 0, 1150, 1080}); },
+                 [](CycleFixture& f) {
+                   f.desktop.SetWorkArea({0, 0, 1150, 1080});
+                 },
                  "Playing...",
                  Point{640, 450}},
         CoverRow{"NoRoomBesideTheWindowBelowTheElements",
                  {150, 450, 380, 810},
-                 [](CycleFixture& f) { f.desktop.SetWorkArea({0, 0, 1150, 1080}); },
+                 [](CycleFixture& f) {
+                   f.desktop.SetWorkArea({0, 0, 1150, 1080});
+                 },
                  "Playing...",
                  Point{150, 720}},
         CoverRow{"AnotherWindowOverTheTiles",
                  {1300, 100, 1530, 460},
-                 [](CycleFixture& f) { f.desktop.AddWindow(BrowserWindow({280, 480, 600, 560}, "Notes", "Notes")); },
+                 [](CycleFixture& f) {
+                   f.desktop.AddWindow(BrowserWindow({280, 480, 600, 560}, "Notes", "Notes"));
+                 },
                  kGameCoveredText,
                  std::nullopt},
         CoverRow{"ScreenTooNarrowToStepAside",
                  {250, 400, 750, 950},
-                 [](CycleFixture& f) { f.desktop.SetWorkArea({0, 0, 900, 1000}); },
+                 [](CycleFixture& f) {
+                   f.desktop.SetWorkArea({0, 0, 900, 1000});
+                 },
                  kNoRoomText,
                  std::nullopt},
         CoverRow{"WindowManagerIgnoresTheMove",
@@ -142,22 +149,49 @@ TEST_P(GameArrivesUnderMainWindowTest, StepsAsideOnlyFromAGameThatTurnsUpUnderIt
   EXPECT_TRUE(game.clicked.empty()) << "clicked with AutoPlay off";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AutoPlayOff, GameArrivesUnderMainWindowTest,
-    ::testing::Values(
-        ArrivalRow{"GameOpensUnderIt", {250, 450, 480, 810}, std::nullopt, false,
-                   [](CycleFixture& f) { f.game.locatable = true; }, Point{1100, 450}, ""},
-        // The game window moved right, its tiles now under the main window:
-        // beside it on the left, the only side with room.
-        ArrivalRow{"GameMovedUnderIt", {1300, 450, 1530, 810}, std::nullopt, true,
-                   [](CycleFixture& f) { f.desktop.MoveWindow(f.game.window, {820, 100}); }, Point{590, 450}, ""},
-        ArrivalRow{"UserPutsItOverAGameThatStaysPut", {1300, 450, 1530, 810}, std::nullopt, true,
-                   [](CycleFixture& f) { f.desktop.MoveWindow(f.host.mainWindow, {250, 450}); }, std::nullopt, ""},
-        ArrivalRow{"GameOpensUnderItWithNoRoomToStepAside", {250, 400, 750, 950}, Rect{0, 0, 900, 1000}, false,
-                   [](CycleFixture& f) { f.game.locatable = true; }, std::nullopt, kNoRoomText},
-        ArrivalRow{"GameOpensClearOfIt", {1300, 100, 1530, 460}, std::nullopt, false,
-                   [](CycleFixture& f) { f.game.locatable = true; }, std::nullopt, ""}),
-    RowName<ArrivalRow>);
+INSTANTIATE_TEST_SUITE_P(AutoPlayOff, GameArrivesUnderMainWindowTest,
+                         ::testing::Values(ArrivalRow{"GameOpensUnderIt",
+                                                      {250, 450, 480, 810},
+                                                      std::nullopt,
+                                                      false,
+                                                      [](CycleFixture& f) { f.game.locatable = true; },
+                                                      Point{1100, 450},
+                                                      ""},
+                                           // The game window moved right, its tiles now under the main window:
+                                           // beside it on the left, the only side with room.
+                                           ArrivalRow{"GameMovedUnderIt",
+                                                      {1300, 450, 1530, 810},
+                                                      std::nullopt,
+                                                      true,
+                                                      [](CycleFixture& f) {
+                                                        f.desktop.MoveWindow(f.game.window, {820, 100});
+                                                      },
+                                                      Point{590, 450},
+                                                      ""},
+                                           ArrivalRow{"UserPutsItOverAGameThatStaysPut",
+                                                      {1300, 450, 1530, 810},
+                                                      std::nullopt,
+                                                      true,
+                                                      [](CycleFixture& f) {
+                                                        f.desktop.MoveWindow(f.host.mainWindow, {250, 450});
+                                                      },
+                                                      std::nullopt,
+                                                      ""},
+                                           ArrivalRow{"GameOpensUnderItWithNoRoomToStepAside",
+                                                      {250, 400, 750, 950},
+                                                      Rect{0, 0, 900, 1000},
+                                                      false,
+                                                      [](CycleFixture& f) { f.game.locatable = true; },
+                                                      std::nullopt,
+                                                      kNoRoomText},
+                                           ArrivalRow{"GameOpensClearOfIt",
+                                                      {1300, 100, 1530, 460},
+                                                      std::nullopt,
+                                                      false,
+                                                      [](CycleFixture& f) { f.game.locatable = true; },
+                                                      std::nullopt,
+                                                      ""}),
+                         RowName<ArrivalRow>);
 
 using CoveredGameCycleTest = CycleFixture;
 

@@ -193,7 +193,7 @@ class SimulatedGame : public CycleGame {
   bool located = false;
   bool results = false;
   int round = 0;
-  std::string tiles;   // letters still on the board, "." where used
+  std::string tiles;  // letters still on the board, "." where used
   std::string typed;
   int score = 0;
   std::vector<std::string> submitted;

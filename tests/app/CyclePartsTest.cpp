@@ -35,6 +35,7 @@ TEST(GameStatisticsTest, CountsEachResultsScreenOnceAfterTheGameWasSeenInFront) 
     int hiScore;
     int tokensTotal;
   };
+  // clang-format off
   const std::vector<Step> steps = {
       {Results(), true, 300, 4, 1, 300, 4},   // a game in progress at start counts
       {Results(), true, 300, 4, 1, 300, 4},   // the same screen again
@@ -45,11 +46,13 @@ TEST(GameStatisticsTest, CountsEachResultsScreenOnceAfterTheGameWasSeenInFront) 
       {Board(), true, 0, 0, 2, 300, 7},
       {Results(), true, -1, -5, 3, 300, 7},   // unreadable numbers count as 0
   };
+  // clang-format on
   GameStatistics stats;
   for (size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE(i);
     const Step& s = steps[i];
-    stats.Update(s.state, s.foreground, [&] { return s.score; }, [&] { return s.tokens; });
+    stats.Update(
+        s.state, s.foreground, [&] { return s.score; }, [&] { return s.tokens; });
     EXPECT_EQ(stats.gamesPlayed(), s.games);
     EXPECT_EQ(stats.hiScore(), s.hiScore);
     EXPECT_EQ(stats.tokens(), s.tokensTotal);
@@ -60,10 +63,13 @@ TEST(GameStatisticsTest, CountsEachResultsScreenOnceAfterTheGameWasSeenInFront) 
 
 TEST(GameStatisticsTest, ShortReadingIsNoResultsScreenAndTokenSumSaturates) {
   GameStatistics stats;
-  EXPECT_FALSE(stats.Update("abc", true, [] { return 1; }, [] { return 1; }));
-  EXPECT_TRUE(stats.Update(Results(), true, [] { return 1; }, [] { return INT_MAX; }));
+  EXPECT_FALSE(stats.Update(
+      "abc", true, [] { return 1; }, [] { return 1; }));
+  EXPECT_TRUE(stats.Update(
+      Results(), true, [] { return 1; }, [] { return INT_MAX; }));
   stats.Update(Board(), true, {}, {});
-  EXPECT_TRUE(stats.Update(Results(), true, [] { return 1; }, [] { return INT_MAX; }));
+  EXPECT_TRUE(stats.Update(
+      Results(), true, [] { return 1; }, [] { return INT_MAX; }));
   EXPECT_EQ(stats.tokens(), INT_MAX);
 }
 
@@ -72,6 +78,7 @@ TEST(StatusTextTest, StatusLineTakesTheFirstTextThatApplies) {
     bool missing, busy, loaded, playing;
     const char* text;
   };
+  // clang-format off
   const Row rows[] = {
       {true, true, false, true, "Dictionary missing"},
       {false, true, false, true, "Loading dictionary..."},
@@ -79,6 +86,7 @@ TEST(StatusTextTest, StatusLineTakesTheFirstTextThatApplies) {
       {false, false, true, true, "Playing..."},
       {false, false, false, false, "Monitoring game..."},
   };
+  // clang-format on
   for (const Row& r : rows) {
     EXPECT_EQ(MonitorStatusText(r.missing, r.busy, r.loaded, r.playing), r.text);
   }
@@ -87,11 +95,13 @@ TEST(StatusTextTest, StatusLineTakesTheFirstTextThatApplies) {
 }
 
 TEST(StatusTextTest, ElapsedTimeShowsHoursOfTheDayMinutesSeconds) {
+  // clang-format off
   const std::pair<int64_t, const char*> rows[] = {
       {0, "00:00:00"},           {59, "00:00:59"}, {3661, "01:01:01"}, {86399, "23:59:59"},
       {86400 + 5, "00:00:05"},  // a span of a day and more shows the hours within the day
       {-30, "00:00:00"},        // the wall clock set back
   };
+  // clang-format on
   for (const auto& [seconds, text] : rows) EXPECT_EQ(ElapsedText(seconds), text) << seconds;
 }
 
@@ -104,6 +114,7 @@ TEST(MouseHoldTrackerTest, MeasuresTheHoldFromTheLastRealMovement) {
   };
   // Starts just before the tick counter wraps around.
   const uint32_t t0 = 0xFFFFF800u;
+  // clang-format off
   const std::vector<Obs> steps = {
       {false, {100, 100}, t0, false},
       {true, {100, 100}, t0 + 500, false},   // first held tick: far from (0, 0), a movement
@@ -114,6 +125,7 @@ TEST(MouseHoldTrackerTest, MeasuresTheHoldFromTheLastRealMovement) {
       {true, {130, 110}, t0 + 7000, false},
       {true, {130, 110}, t0 + 9500, true},   // stamp was taken at the release tick
   };
+  // clang-format on
   MouseHoldTracker tracker;
   for (size_t i = 0; i < steps.size(); ++i) {
     const Obs& o = steps[i];

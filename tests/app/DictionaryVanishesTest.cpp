@@ -26,6 +26,7 @@ struct VanishRow {
   std::function<bool(const std::filesystem::path&)> takeAway;
 };
 
+// clang-format off
 const VanishRow kVanishRows[] = {
     {"Deleted", [](const std::filesystem::path& p) { return std::filesystem::remove(p); }},
     {"FolderInItsPlace",
@@ -38,6 +39,7 @@ const VanishRow kVanishRows[] = {
        return ::access(p.c_str(), R_OK) != 0;  // root reads it all the same
      }},
 };
+// clang-format on
 
 using DictionaryVanishesTest = CycleTableTest<VanishRow>;
 

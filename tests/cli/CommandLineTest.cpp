@@ -44,6 +44,7 @@ TEST_F(CommandLine, EachCaseGivesItsExitCodeAndItsLines) {
   const fs::path zindy = fs::path(VZ_BIN_DIR) / "zindy";
   const fs::path vexle = fs::path(VZ_BIN_DIR) / "vexle-zindy";
   const std::string small = Path("small.dat");
+  // clang-format off
   const struct Case {
     const char* name;
     fs::path program;
@@ -100,6 +101,7 @@ TEST_F(CommandLine, EachCaseGivesItsExitCodeAndItsLines) {
       {"program: unknown option", vexle, {"--bogus"}, 2, "",
        "\nusage: vexle-zindy [--autoplay] [--games N] [--minutes M]\nTry 'vexle-zindy --help'\n", false, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const RunResult o = Launch(c.program, c.args, scratch_.Path());
     EXPECT_EQ(o.exitCode, c.code) << c.name << "\n" << o.err;
@@ -123,8 +125,8 @@ TEST_F(CommandLine, EachCaseGivesItsExitCodeAndItsLines) {
 TEST_F(CommandLine, WordsFollowsTheSettingsUnlessToldOtherwise) {
   TempDir program;
   fs::copy_file(fs::path(VZ_BIN_DIR) / "zindy", program / "zindy");
-  WriteFile(program / "Karvo.ini", "[AUTO-PLAY]\nAlphaList:=0\nLenList:=1\nL_Ascend:=1\n[GENERAL]\nDictionary:=" +
-                                       Path("small.dat") + "\n");
+  WriteFile(program / "Karvo.ini",
+            "[AUTO-PLAY]\nAlphaList:=0\nLenList:=1\nL_Ascend:=1\n[GENERAL]\nDictionary:=" + Path("small.dat") + "\n");
   const struct {
     std::vector<std::string> args;
     std::string out;

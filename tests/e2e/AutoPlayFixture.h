@@ -72,7 +72,8 @@ class AutoPlayTest : public ::testing::Test {
     game_ = server_->Launch(argv, "play-game.log");
     ASSERT_TRUE(game_);
     // Firefox takes its time with a new profile on a busy machine.
-    ASSERT_TRUE(WaitUntil([&] { return ReadFile(gameLog_).find("\"ev\":\"screen\"") != std::string::npos; }, ScaledWait(60000)))
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadFile(gameLog_).find("\"ev\":\"screen\"") != std::string::npos; }, ScaledWait(60000)))
         << "the game did not start; see " << server_->Folder();
   }
 
@@ -140,8 +141,8 @@ class AutoPlayTest : public ::testing::Test {
   struct PlayRecord {
     int words = 0;
     int accepted = 0;
-    std::vector<std::string> misses;   // presses that hit no element, each after the events before it
-    std::vector<std::string> clicked;  // the elements pressed, in order
+    std::vector<std::string> misses;     // presses that hit no element, each after the events before it
+    std::vector<std::string> clicked;    // the elements pressed, in order
     std::vector<std::string> unspelled;  // words the board did not spell
     int games = 0;
     // The longest time between two game events from the first press on, and
@@ -188,8 +189,7 @@ class AutoPlayTest : public ::testing::Test {
         return a.at - t < std::chrono::milliseconds(1500) && t - a.at < std::chrono::milliseconds(1500);
       });
       const bool raced =
-          pushed ||
-          (game::StringField(e, "screen") == "results" && a.at - roundOver < std::chrono::milliseconds(1500));
+          pushed || (game::StringField(e, "screen") == "results" && a.at - roundOver < std::chrono::milliseconds(1500));
       if (game::IsEvent(e, "miss") && !raced) {
         // With the events that led to it.
         std::string context;
@@ -265,4 +265,3 @@ class WatchedDesktopTest : public AutoPlayTest {
 };
 
 }  // namespace vz::test::e2e
-

@@ -17,7 +17,8 @@ TEST_F(AutoPlayTest, PlaysTwoSeededGamesThroughInterruptScreens) {
   StartProgram({"--autoplay", "--games", "2"});
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(WaitForProgram(ScaledWait(150000))) << "the program did not finish two games.\nGame log:\n"
-                                      << Tail(ReadFile(gameLog_)) << "\nProgram:\n" << ReadFile(programLog_);
+                                                  << Tail(ReadFile(gameLog_)) << "\nProgram:\n"
+                                                  << ReadFile(programLog_);
 
   const std::string summary = ReadFile(programLog_);
   EXPECT_NE(summary.find("Games: 2"), std::string::npos) << summary;
@@ -33,7 +34,8 @@ TEST_F(AutoPlayTest, PlaysTwoSeededGamesThroughInterruptScreens) {
     if (game::IsEvent(e, "game-end")) roundOver = a.at;
     // The round's clock may end the game between a board reading and the
     // click it led to; such a click lands on the results screen at once.
-    const bool raced = game::StringField(e, "screen") == "results" && a.at - roundOver < std::chrono::milliseconds(1500);
+    const bool raced = game::StringField(e, "screen") == "results" &&
+                       a.at - roundOver < std::chrono::milliseconds(1500);
     if (game::IsEvent(e, "miss") && !raced) {
       ++misses;
       ADD_FAILURE() << "a click outside every element: " << e;

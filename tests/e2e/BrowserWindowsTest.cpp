@@ -108,8 +108,9 @@ TEST_P(BrowserWindowsTest, PlaysTwoGamesFromTheSitePageThroughTheResults) {
     bool nagged = false;
     for (const std::string& e : game::ReadGameEvents(gameLog_)) {
       nagged = nagged || game::IsEvent(e, "nag");
-      pushed = pushed || (nagged && game::StringField(e, "screen") == "board" &&
-                          e.find("\"page\":[843,") != std::string::npos && e.find("\"page\":[843,600]") == std::string::npos);
+      pushed = pushed ||
+               (nagged && game::StringField(e, "screen") == "board" && e.find("\"page\":[843,") != std::string::npos &&
+                e.find("\"page\":[843,600]") == std::string::npos);
     }
     EXPECT_TRUE(pushed) << "the notification bar never took room from the page:\n" << Tail(ReadFile(gameLog_), 60);
   }
@@ -120,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Browsers, BrowserWindowsTest,
                                            BrowserWindow{"Firefox", {"--firefox"}},
                                            BrowserWindow{"FirefoxNotificationBarMidGame", {"--firefox"}, true},
                                            BrowserWindow{"ChromiumAppWindow", {}}),
-                         [](const ::testing::TestParamInfo<BrowserWindow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BrowserWindow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace vz::test::e2e

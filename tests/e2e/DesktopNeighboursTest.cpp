@@ -62,10 +62,9 @@ class DesktopNeighboursTest : public WatchedDesktopTest {
     WriteFile(file, kNeighbourPage);
     neighbourLog_ = server_->Folder() / "neighbour.log";
     neighbour_ = ChildProcess::Start(
-        {"chromium", "--no-sandbox", "--test-type", "--disable-gpu", "--no-first-run",
-         "--force-device-scale-factor=1", "--disable-background-networking", "--disable-component-update",
-         "--disable-sync", "--enable-logging=stderr", "--v=0",
-         "--user-data-dir=" + (server_->Folder() / "neighbour-profile").string(),
+        {"chromium", "--no-sandbox", "--test-type", "--disable-gpu", "--no-first-run", "--force-device-scale-factor=1",
+         "--disable-background-networking", "--disable-component-update", "--disable-sync", "--enable-logging=stderr",
+         "--v=0", "--user-data-dir=" + (server_->Folder() / "neighbour-profile").string(),
          "--window-position=" + std::to_string(at.x) + "," + std::to_string(at.y),
          "--window-size=" + std::to_string(page.width) + "," + std::to_string(page.height),
          "--app=file://" + file.string()},
@@ -146,11 +145,11 @@ TEST_F(DesktopNeighboursTest, GameCoveredMidRoundIsBroughtBackToTheFrontAndPlaye
   PressesOn(*server_, cover.Id());
 
   // Back after the keep-in-front timer's grace.
-  ASSERT_TRUE(WaitUntil([&] { return GameInFront(game); }, ScaledWait(15000)))
-      << "the game was not brought back\n" << Report();
-  EXPECT_TRUE(
-      WaitUntil([&] { return CountEvents("\"accepted\":true") >= acceptedWhenCovered + 2; }, ScaledWait(30000)))
-      << "play did not go on\n" << Report();
+  ASSERT_TRUE(WaitUntil([&] { return GameInFront(game); }, ScaledWait(15000))) << "the game was not brought back\n"
+                                                                               << Report();
+  EXPECT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= acceptedWhenCovered + 2; }, ScaledWait(30000)))
+      << "play did not go on\n"
+      << Report();
   EXPECT_EQ(PressesOn(*server_, cover.Id()), 0) << "the program clicked the window over the game";
   EXPECT_EQ(CountEvents("\"ev\":\"miss\""), 0) << "a click missed the game's elements:\n" << ReadFile(gameLog_);
   EXPECT_TRUE(program_->Running()) << ReadFile(programLog_);
@@ -175,8 +174,8 @@ TEST_F(DesktopNeighboursTest, SecondBrowserBesideTheGameIsNeverChosenNorClicked)
   const Point inNeighbour = CentreOf(neighbourWindow_);
   bool pressed = false;
   for (int attempt = 0; attempt < 5 && !pressed; ++attempt) {
-    ASSERT_TRUE(Run({"xdotool", "mousemove", std::to_string(inNeighbour.x), std::to_string(inNeighbour.y), "click",
-                     "1"}));
+    ASSERT_TRUE(
+        Run({"xdotool", "mousemove", std::to_string(inNeighbour.x), std::to_string(inNeighbour.y), "click", "1"}));
     pressed = WaitUntil([&] { return NeighbourPresses() >= 1; }, ScaledWait(3000));
   }
   ASSERT_TRUE(pressed) << "the neighbour page logs no presses";
@@ -195,14 +194,17 @@ TEST_F(DesktopNeighboursTest, SecondBrowserBesideTheGameIsNeverChosenNorClicked)
 
   EXPECT_TRUE(WaitUntil([&] { return GameInFront(game); }, ScaledWait(15000))) << "the game was not kept\n" << Report();
   EXPECT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= acceptedThen + 2; }, ScaledWait(30000)))
-      << "play did not go on\n" << Report();
+      << "play did not go on\n"
+      << Report();
   EXPECT_TRUE(WaitUntil([&] { return CountEvents("\"ev\":\"round-end\"") >= 1; }, ScaledWait(30000)))
-      << "the round was not played to its end\n" << Report();
+      << "the round was not played to its end\n"
+      << Report();
   // A gold word found gives the next round, none gives the results and Play Again.
   EXPECT_TRUE(WaitUntil(
       [&] { return CountEvents("\"element\":\"next-round\"") + CountEvents("\"element\":\"play-again\"") >= 1; },
       ScaledWait(15000)))
-      << "the program did not go on after the round\n" << Report();
+      << "the program did not go on after the round\n"
+      << Report();
 
   EXPECT_EQ(NeighbourPresses(), userPresses) << "the program clicked the other browser:\n" << ReadFile(neighbourLog_);
   EXPECT_EQ(CountEvents("\"ev\":\"miss\""), 0) << "a click missed the game's elements:\n" << ReadFile(gameLog_);

@@ -55,7 +55,8 @@ TEST_P(DisturbanceTest, ProgramCopesAndNeverClicksBesideTheGame) {
   StartProgram({"--autoplay"});
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= 2; }, ScaledWait(45000)))
-      << "no play before the disturbance.\nGame log:\n" << Tail(ReadFile(gameLog_)) << "\nProgram:\n"
+      << "no play before the disturbance.\nGame log:\n"
+      << Tail(ReadFile(gameLog_)) << "\nProgram:\n"
       << ReadFile(programLog_);
 
   for (const auto& command : d.act) ASSERT_TRUE(Run(command)) << command.back();
@@ -72,7 +73,9 @@ TEST_P(DisturbanceTest, ProgramCopesAndNeverClicksBesideTheGame) {
   const int accepted = CountEvents("\"accepted\":true");
   if (d.playsOn) {
     EXPECT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= accepted + 2; }, ScaledWait(30000)))
-        << "play did not go on.\nGame log:\n" << Tail(ReadFile(gameLog_)) << "\nProgram:\n" << ReadFile(programLog_);
+        << "play did not go on.\nGame log:\n"
+        << Tail(ReadFile(gameLog_)) << "\nProgram:\n"
+        << ReadFile(programLog_);
   } else {
     // Stopped for good: not one more tile, element or stray press, which
     // a playing program makes at every tick, however slow its word.
@@ -89,7 +92,8 @@ TEST_F(AutoPlayTest, ClosedGameIsWaitedForAndANewOnePlayed) {
   ASSERT_FALSE(HasFatalFailure());
   StartProgram({"--autoplay"});
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= 2; }, ScaledWait(45000))) << ReadFile(programLog_);
+  ASSERT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= 2; }, ScaledWait(45000)))
+      << ReadFile(programLog_);
 
   game_.reset();  // the user closes the browser
   std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -98,25 +102,25 @@ TEST_F(AutoPlayTest, ClosedGameIsWaitedForAndANewOnePlayed) {
   StartGame({"seed=9", "round=90", "start=1", "popup=0", "site=0"});
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= 2; }, ScaledWait(45000)))
-      << "the new game was not played.\nGame log:\n" << Tail(ReadFile(gameLog_)) << "\nProgram:\n"
+      << "the new game was not played.\nGame log:\n"
+      << Tail(ReadFile(gameLog_)) << "\nProgram:\n"
       << ReadFile(programLog_);
   EXPECT_EQ(CountEvents("\"ev\":\"miss\""), 0) << ReadFile(gameLog_);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     WhileAutoPlaying, DisturbanceTest,
-    ::testing::Values(
-        Disturbance{"MovedMidRound", {OnGame({"windowmove", "%1", "180", "110"})}, 0, {}, false, true},
-        Disturbance{"Resized", {OnGame({"windowsize", "%1", "1100", "800"})}, 0, {}, false, true},
-        // The program brings the game back to the front by itself.
-        Disturbance{"Minimised", {OnGame({"windowminimize", "%1"})}, 2, {}, false, true},
-        // Held away from both windows, on the bare desktop.
-        Disturbance{"MouseHeldThreeSeconds",
-                    {{"xdotool", "mousemove", "1400", "850", "mousedown", "1"}},
-                    4,
-                    {{"xdotool", "mouseup", "1"}},
-                    false,
-                    false}),
+    ::testing::Values(Disturbance{"MovedMidRound", {OnGame({"windowmove", "%1", "180", "110"})}, 0, {}, false, true},
+                      Disturbance{"Resized", {OnGame({"windowsize", "%1", "1100", "800"})}, 0, {}, false, true},
+                      // The program brings the game back to the front by itself.
+                      Disturbance{"Minimised", {OnGame({"windowminimize", "%1"})}, 2, {}, false, true},
+                      // Held away from both windows, on the bare desktop.
+                      Disturbance{"MouseHeldThreeSeconds",
+                                  {{"xdotool", "mousemove", "1400", "850", "mousedown", "1"}},
+                                  4,
+                                  {{"xdotool", "mouseup", "1"}},
+                                  false,
+                                  false}),
     [](const ::testing::TestParamInfo<Disturbance>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -77,7 +77,8 @@ TEST_F(PlacementTest, FirstStartOpensBesideTheGameAndStaysOffItWhilePlaying) {
         return CountEvents("\"accepted\":true") >= 3;
       },
       ScaledWait(45000)))
-      << "no play beside the game\n" << Report();
+      << "no play beside the game\n"
+      << Report();
   EXPECT_EQ(overlap, "") << "the program's window lay over the game";
   const Rect r = RectOf(own);
   EXPECT_TRUE(r.left >= work.left && r.right <= work.right && r.top >= work.top && r.bottom <= work.bottom)
@@ -93,7 +94,8 @@ TEST_F(PlacementTest, OpensOverTheGameMovesAsideAndPlays) {
   ASSERT_NO_FATAL_FAILURE(StartBoth({"--autoplay"}, game, own));
 
   ASSERT_TRUE(WaitUntil([&] { return CountEvents("\"accepted\":true") >= 3; }, ScaledWait(45000)))
-      << "no play after stepping aside\n" << Report();
+      << "no play after stepping aside\n"
+      << Report();
   EXPECT_FALSE(RectOf(own).Intersects(RectOf(game))) << "still over the game";
   EXPECT_EQ(CountEvents("\"ev\":\"miss\""), 0) << ReadFile(gameLog_);
 }
@@ -108,7 +110,8 @@ TEST_F(PlacementTest, RemembersWhereTheUserPutItAcrossMinimiseCollapseAndRuns) {
   ASSERT_TRUE(WaitUntil([&] { return RectOf(own).left > 1200; }, ScaledWait(5000))) << "the move did not happen";
   const Point placed = SettledCorner(own);
   ASSERT_TRUE(WaitUntil([&] { return SettingsHold(placed); }, ScaledWait(5000)))
-      << "not remembered at " << placed.x << "," << placed.y << "\n" << Report();
+      << "not remembered at " << placed.x << "," << placed.y << "\n"
+      << Report();
 
   ASSERT_TRUE(Run({"xdotool", "windowminimize", std::to_string(own)}));
   ASSERT_TRUE(WaitUntil([&] { return desktop_->IsMinimised(own); }, ScaledWait(5000)));

@@ -30,8 +30,7 @@ class DictionaryEditorTest : public ::testing::Test {
   DictionaryEditor& Open(const std::string& text = kWords) {
     WriteFile(DictPath(), text);
     EXPECT_TRUE(store_.LoadDictionary());
-    editor_ = std::make_unique<DictionaryEditor>(store_, settings_, CConfig(IniPath()),
-                                                 [this] { return busy_; });
+    editor_ = std::make_unique<DictionaryEditor>(store_, settings_, CConfig(IniPath()), [this] { return busy_; });
     editor_->SetSearchEnabled(true);
     return *editor_;
   }
@@ -44,7 +43,11 @@ class DictionaryEditorTest : public ::testing::Test {
 };
 
 TEST_F(DictionaryEditorTest, SearchListsStoredSpellingsByLowerCasePrefix) {
-  struct Case { const char* typed; Words results; int selected; };
+  struct Case {
+    const char* typed;
+    Words results;
+    int selected;
+  };
   const Case cases[] = {
       {"ca", {"Cab", "candle", "car", "cat"}, -1},
       {"cat", {"cat"}, 0},
@@ -73,7 +76,11 @@ TEST_F(DictionaryEditorTest, EmptyTextOrNoFocusKeepsTheResults) {
 }
 
 TEST_F(DictionaryEditorTest, AddRefusesBadLengthsAndWordsAmongTheResults) {
-  struct Case { const char* searched; const char* typed; const char* status; };
+  struct Case {
+    const char* searched;
+    const char* typed;
+    const char* status;
+  };
   const Case cases[] = {
       {"a", "ab", "3 to 6 letter words only"},
       {"a", "abcdefg", "3 to 6 letter words only"},
@@ -196,7 +203,11 @@ TEST_F(DictionaryEditorTest, NothingChangesWhileTheFinderUsesTheStore) {
 }
 
 TEST_F(DictionaryEditorTest, ChoosingAFileWritesItAndUnloadsOnlyForAnotherFile) {
-  struct Case { const char* name; bool sameFile; bool stillLoaded; };
+  struct Case {
+    const char* name;
+    bool sameFile;
+    bool stillLoaded;
+  };
   const Case cases[] = {{"same file", true, true}, {"other file", false, false}};
   for (const Case& c : cases) {
     DictionaryEditor& editor = Open();
@@ -242,25 +253,40 @@ TEST_F(DictionaryEditorTest, MouseMoveReportsAMissingDictionary) {
 // A UTF-8 dictionary: lengths count letters, not bytes, and capitals
 // outside ASCII lower-case too.
 TEST_F(DictionaryEditorTest, Utf8DictionaryCountsLettersNotBytesAndLowerCasesAccents) {
-  DictionaryEditor& editor = Open("\xC3\xA9" "clair\r\n\xC3\x89" "cole\r\ncat\r\n\xC3\xA9t\xC3\xA9s\r\n");
+  DictionaryEditor& editor = Open(
+      "\xC3\xA9"
+      "clair\r\n\xC3\x89"
+      "cole\r\ncat\r\n\xC3\xA9t\xC3\xA9s\r\n");
   editor.Refresh("\xC3\xA9");
-  EXPECT_EQ(editor.Results(), (Words{"\xC3\xA9" "clair", "\xC3\x89" "cole", "\xC3\xA9t\xC3\xA9s"}))
+  EXPECT_EQ(editor.Results(), (Words{"\xC3\xA9"
+                                     "clair",
+                                     "\xC3\x89"
+                                     "cole",
+                                     "\xC3\xA9t\xC3\xA9s"}))
       << "six letters in seven bytes is a word of six letters; É lower-cases to é";
   editor.Select(0);
   editor.Remove("\xC3\xA9");
-  EXPECT_EQ(editor.Status(), "Removed - \xC3\xA9" "clair");
-  EXPECT_EQ(ReadFile(DictPath()), "\xC3\x89" "cole\r\ncat\r\n\xC3\xA9t\xC3\xA9s\r\n");
+  EXPECT_EQ(editor.Status(),
+            "Removed - \xC3\xA9"
+            "clair");
+  EXPECT_EQ(ReadFile(DictPath()),
+            "\xC3\x89"
+            "cole\r\ncat\r\n\xC3\xA9t\xC3\xA9s\r\n");
 
   editor.Add("\xC3\xA9t");
   EXPECT_EQ(editor.Status(), DictionaryEditor::kWrongLength) << "two letters in three bytes";
   editor.Add("\xC3\xA9l\xC3\xA8ve");
   EXPECT_EQ(editor.Status(), "Added - \xC3\xA9l\xC3\xA8ve") << "five letters in seven bytes";
-  EXPECT_EQ(ReadFile(DictPath()), "\xC3\x89" "cole\r\ncat\r\n\xC3\xA9t\xC3\xA9s\r\n\xC3\xA9l\xC3\xA8ve\r\n");
+  EXPECT_EQ(ReadFile(DictPath()),
+            "\xC3\x89"
+            "cole\r\ncat\r\n\xC3\xA9t\xC3\xA9s\r\n\xC3\xA9l\xC3\xA8ve\r\n");
 }
 
 TEST(AnsiLowerTest, LowersCodePageLettersOnly) {
-  EXPECT_EQ(DictionaryEditor::AnsiLower("AbZ\xC6\xDE\xD7\x8A\x9F" "1-"),
-            "abz\xE6\xFE\xD7\x9A\xFF" "1-");
+  EXPECT_EQ(DictionaryEditor::AnsiLower("AbZ\xC6\xDE\xD7\x8A\x9F"
+                                        "1-"),
+            "abz\xE6\xFE\xD7\x9A\xFF"
+            "1-");
 }
 
 }  // namespace

@@ -119,10 +119,10 @@ TEST_P(DictionarySaveFaultTest, OldFilesSurviveWholeAndTheUserIsTold) {
   EXPECT_EQ(folder.Entries(), (std::set<std::string>{"Karvo.ini", "words.dat"})) << "no temporary file left behind";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, DictionarySaveFaultTest,
-    ::testing::Combine(::testing::ValuesIn(test::kEveryFolderFault), ::testing::ValuesIn(kSaveRows)),
-    test::FaultCaseName());
+INSTANTIATE_TEST_SUITE_P(Faults, DictionarySaveFaultTest,
+                         ::testing::Combine(::testing::ValuesIn(test::kEveryFolderFault),
+                                            ::testing::ValuesIn(kSaveRows)),
+                         test::FaultCaseName());
 
 }  // namespace
 }  // namespace vz

@@ -46,7 +46,12 @@ class DictionaryStoreTest : public ::testing::Test {
 };
 
 TEST_F(DictionaryStoreTest, LoadSplitsWordsAtEveryNonLetter) {
-  struct Case { const char* name; std::string text; Words words; };
+  struct Case {
+    const char* name;
+    std::string text;
+    Words words;
+  };
+  // clang-format off
   const Case cases[] = {
       {"empty file", "", {}},
       {"CR LF lines", "cat\r\ndog\r\n", {"cat", "dog"}},
@@ -61,6 +66,7 @@ TEST_F(DictionaryStoreTest, LoadSplitsWordsAtEveryNonLetter) {
       {"code page letters", "\xC6r\xF8\n\x8A\x9Cu\n\xDF\xFF", {"\xC6r\xF8", "\x8A\x9Cu", "\xDF\xFF"}},
       {"multiplication and division signs separate", "a\xD7" "b\xF7" "c", {"a", "b", "c"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(WordsOf(LoadText(c.text)), c.words) << c.name;
     EXPECT_TRUE(store_.dictionaryLoaded) << c.name;
@@ -81,6 +87,7 @@ TEST_F(DictionaryStoreTest, EachFileIsReadByItsOwnEncoding) {
     DictionaryEncoding encoding;
     Words words;
   };
+  // clang-format off
   const Case cases[] = {
       {"UTF-8 accents stay inside their words", "\xC3\xA9" "clair\r\ncaf\xC3\xA9\r\nna\xC3\xAF" "ve\r\ncat\r\n", kUtf8,
        {"\xC3\xA9" "clair", "caf\xC3\xA9", "na\xC3\xAF" "ve", "cat"}},
@@ -96,6 +103,7 @@ TEST_F(DictionaryStoreTest, EachFileIsReadByItsOwnEncoding) {
       {"one malformed sequence makes it code page 1252", "caf\xC3\xA9\nna\xEF" "ve\n", k1252,
        {"caf\xC3", "na\xEF" "ve"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(WordsOf(LoadText(c.text)), c.words) << c.name;
     EXPECT_EQ(store_.Encoding(), c.encoding) << c.name;
@@ -103,6 +111,7 @@ TEST_F(DictionaryStoreTest, EachFileIsReadByItsOwnEncoding) {
 }
 
 TEST_F(DictionaryStoreTest, SaveRoundTripsByteForByteButTheRemovedWord) {
+  // clang-format off
   const struct {
     const char* name;
     std::string before;
@@ -114,6 +123,7 @@ TEST_F(DictionaryStoreTest, SaveRoundTripsByteForByteButTheRemovedWord) {
       {"UTF-8, a word with an accent removed", "\xC3\xA9" "clair\r\ncat\r\n", "\xC3\xA9" "clair", "cat\r\n"},
       {"code page 1252", "\xE9" "clair\r\ncat\r\nna\xEF" "ve\r\n", "cat", "\xE9" "clair\r\nna\xEF" "ve\r\n"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     LoadText(c.before);
     EXPECT_TRUE(store_.RemoveWord(c.removed)) << c.name;
@@ -124,11 +134,16 @@ TEST_F(DictionaryStoreTest, SaveRoundTripsByteForByteButTheRemovedWord) {
 
 TEST_F(DictionaryStoreTest, OnlyWordsOfTheLettersAToZAreListed) {
   // "éclair" read as code page text would give the fragment "clair".
-  LoadText("\xC3\xA9" "clair\r\nclair\r\nlair\r\n\xC3\x89" "CLAIR\r\nLiar\r\nna\xC3\xAF" "ve\r\n");
+  LoadText(
+      "\xC3\xA9"
+      "clair\r\nclair\r\nlair\r\n\xC3\x89"
+      "CLAIR\r\nLiar\r\nna\xC3\xAF"
+      "ve\r\n");
   const auto words = FindWords(store_, "claire", ListOrder{}, 0);
   ASSERT_TRUE(words);
   EXPECT_EQ(*words, (Words{"clair", "lair", "Liar"}));
-  EXPECT_EQ(*FindWords(store_, "claire", ListOrder{}, 6), Words{}) << "\xC3\xA9" "clair is no six-letter word";
+  EXPECT_EQ(*FindWords(store_, "claire", ListOrder{}, 6), Words{}) << "\xC3\xA9"
+                                                                      "clair is no six-letter word";
   EXPECT_EQ(*FindWords(store_, "naivex", ListOrder{}, 0), Words{});
 }
 
@@ -149,7 +164,11 @@ TEST(AnsiLetters, MatchCodePage1252) {
 }
 
 TEST_F(DictionaryStoreTest, RemoveTakesEveryExactCopyOfThreeToSixLetters) {
-  struct Case { const char* word; bool removed; Words left; };
+  struct Case {
+    const char* word;
+    bool removed;
+    Words left;
+  };
   const Case cases[] = {
       {"cat", true, {"Cat", "dog", "ab", "abcdefghij", "x"}},
       {"Cat", true, {"cat", "dog", "cat", "ab", "abcdefghij", "x"}},

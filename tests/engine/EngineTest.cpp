@@ -51,6 +51,7 @@ Settings Order(bool alpha, bool length, bool aAscend = false, bool lAscend = fal
 const char* const kTeach = "tea\neat\ncheat\ncat\nchat\nteach\nach\ntach\nchats\n";
 
 TEST(EngineBuild, ListsSpellableWordsInTheChosenOrder) {
+  // clang-format off
   const BuildCase cases[] = {
       {"double tiles used once each", "papers\napple\napples\nsap\nale\nappple\n", "aelpps",
        Order(true, false), 0, {"ale", "apple", "apples", "sap"}},
@@ -75,6 +76,7 @@ TEST(EngineBuild, ListsSpellableWordsInTheChosenOrder) {
       {"no order set keeps dictionary order", "cat\nact\ntac\n", "catxyz", Order(false, false), 0,
        {"cat", "act", "tac"}},
   };
+  // clang-format on
   for (const BuildCase& c : cases) {
     SCOPED_TRACE(c.name);
     EngineHarness h(c.dictionary, c.settings);
@@ -100,7 +102,9 @@ TEST(EngineBuild, RandomOrderListsTheSameWords) {
 // shuffled by moving each item i in turn to the next value modulo n.
 TEST(EngineBuild, RandomOrderIsTheClocksPermutation) {
   struct FixedClock {
-    FixedClock() { SetOrderClock([] { return int64_t{1700000000}; }); }
+    FixedClock() {
+      SetOrderClock([] { return int64_t{1700000000}; });
+    }
     ~FixedClock() { SetOrderClock(nullptr); }
   } clock;
   Settings random;
@@ -261,6 +265,7 @@ TEST(EngineDecide, PlaysARoundEndToEnd) {
   EngineHarness h("cat\nact\n");
   EXPECT_EQ(h.Build("tacxyz"), (Words{"act", "cat"}));
 
+  // clang-format off
   struct Step {
     const char* tiles;
     std::vector<int> flags;
@@ -279,6 +284,7 @@ TEST(EngineDecide, PlaysARoundEndToEnd) {
       {"t..xyz", {}, {0}, 1, false},       // t
       {"...xyz", {17}, {17}, 0, true},     // last word: wrap to the first
   };
+  // clang-format on
   for (const Step& s : steps) {
     ScreenState r = Reading(s.tiles);
     for (int f : s.flags) r[f] = 'X';
@@ -358,9 +364,8 @@ TEST(EngineLists, LengthButtonSequenceGivesLengthsWithEachAToZ) {
     h.settings().L_Ascend = longestFirst;
     h.engine().SortWordList(false, true);
     h.engine().SortWordList(true, true);
-    const Words expected = longestFirst
-                               ? Words{"cheat", "teach", "chat", "tach", "ach", "cat", "eat", "tea"}
-                               : Words{"ach", "cat", "eat", "tea", "chat", "tach", "cheat", "teach"};
+    const Words expected = longestFirst ? Words{"cheat", "teach", "chat", "tach", "ach", "cat", "eat", "tea"}
+                                        : Words{"ach", "cat", "eat", "tea", "chat", "tach", "cheat", "teach"};
     EXPECT_EQ(h.list().Items(), expected);
     EXPECT_EQ(h.list().Selected(), -1);
   }
@@ -401,7 +406,7 @@ TEST(EngineLifetime, DestroyingTheEngineStopsARunningFinder) {
   EXPECT_TRUE(h->engine().finderBusy.load());
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(h->engine().finderBusy.load());  // mid-build
-  h.reset();  // must return, not wait for the build
+  h.reset();                                   // must return, not wait for the build
 }
 
 }  // namespace

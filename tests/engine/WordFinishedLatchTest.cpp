@@ -29,27 +29,27 @@ TEST(EngineDecide, WordFinishedAdvancesOncePerShowing) {
   const Scenario scenarios[] = {
       {"a game that shows 17 only while letters are entered: every word once, in order",
        {
-           {"tacxyz", false, {1}, 0},   // a of act
-           {"t.cxyz", true, {2}, 0},    // c
-           {"t..xyz", true, {0}, 0},    // t
-           {"...xyz", true, {17}, 1},   // act entered: on to cat
-           {"...xyz", true, {17}, 1},   // the same finished word read twice: no skip
-           {"tacxyz", false, {2}, 1},   // submitted, 17 gone: c of cat
-           {"ta.xyz", true, {1}, 1},    // a
-           {"t..xyz", true, {0}, 1},    // t
-           {"...xyz", true, {17}, 2},   // cat entered: on to tax
-           {"tacxyz", false, {0}, 2},   // t of tax
+           {"tacxyz", false, {1}, 0},  // a of act
+           {"t.cxyz", true, {2}, 0},   // c
+           {"t..xyz", true, {0}, 0},   // t
+           {"...xyz", true, {17}, 1},  // act entered: on to cat
+           {"...xyz", true, {17}, 1},  // the same finished word read twice: no skip
+           {"tacxyz", false, {2}, 1},  // submitted, 17 gone: c of cat
+           {"ta.xyz", true, {1}, 1},   // a
+           {"t..xyz", true, {0}, 1},   // t
+           {"...xyz", true, {17}, 2},  // cat entered: on to tax
+           {"tacxyz", false, {0}, 2},  // t of tax
        }},
       {"a reading taken before the game redrew after a submit still shows 17 and used tiles",
        {
            {"tacxyz", false, {1}, 0},
            {"t.cxyz", true, {2}, 0},
            {"t..xyz", true, {0}, 0},
-           {"...xyz", true, {17}, 1},   // act entered: on to cat
-           {"ta.xyz", true, {17}, 1},   // half redrawn: nothing of cat can be typed
-           {"t..xyz", true, {0}, 1},    // taken for c and a already typed
-           {"...xyz", true, {17}, 1},   // 17 never went away: cat is not skipped
-           {"tacxyz", false, {2}, 1},   // redrawn: cat again from its first letter
+           {"...xyz", true, {17}, 1},  // act entered: on to cat
+           {"ta.xyz", true, {17}, 1},  // half redrawn: nothing of cat can be typed
+           {"t..xyz", true, {0}, 1},   // taken for c and a already typed
+           {"...xyz", true, {17}, 1},  // 17 never went away: cat is not skipped
+           {"tacxyz", false, {2}, 1},  // redrawn: cat again from its first letter
        }},
   };
   for (const Scenario& scenario : scenarios) {

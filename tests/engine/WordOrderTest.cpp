@@ -66,6 +66,7 @@ TEST(InsertionScans, EqualWordGoesBeforeItsTwin) {
 }
 
 TEST(SortItems, ExchangeSortOrders) {
+  // clang-format off
   struct Case {
     const char* name;
     Words items;
@@ -83,6 +84,7 @@ TEST(SortItems, ExchangeSortOrders) {
        {"teach", "chat", "tea"}},
       {"neither leaves the list", {"b", "a"}, false, false, false, false, {"b", "a"}},
   };
+  // clang-format on
   for (Case& c : cases) {
     SortItems(c.items, c.alphabetical, c.byLength, c.aAscend, c.lAscend);
     EXPECT_EQ(c.items, c.expected) << c.name;

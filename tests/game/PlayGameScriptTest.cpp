@@ -93,8 +93,7 @@ TEST_F(PlayGameScriptTest, PageUrlNamesThePageExactlyWhateverItsFolderIsCalled) 
   const size_t q = rest.find('?');
   ASSERT_NE(q, std::string::npos) << app;
   const std::string encodedPath = rest.substr(0, q);
-  EXPECT_EQ(encodedPath.find_first_not_of(
-                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._~-%"),
+  EXPECT_EQ(encodedPath.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._~-%"),
             std::string::npos)
       << encodedPath;
   EXPECT_EQ(PercentDecode(encodedPath), (repo_ / "game" / "games" / "wordvexle_h5" / "index.html").string());
@@ -118,6 +117,7 @@ TEST_F(PlayGameScriptTest, FreshProfileIsAPrivateFolderRemovedAfterwards) {
 }
 
 TEST_F(PlayGameScriptTest, HostileOptionsAreRefusedBeforeTheBrowserStarts) {
+  // clang-format off
   const std::vector<std::vector<std::string>> cases = {
       {"seed=1;id"},       {"seed=$(id)"},   {"seed=1 2"},         {"seed=1&round=0"},
       {"Seed=1"},          {"x=a#b"},        {"x=%41"},            {"x=a/b"},
@@ -125,6 +125,7 @@ TEST_F(PlayGameScriptTest, HostileOptionsAreRefusedBeforeTheBrowserStarts) {
       {"--position", "1,2;id"},              {"--size", "1000,720 --no-sandbox"},
       {"--bogus"},
   };
+  // clang-format on
   for (const auto& args : cases) {
     EXPECT_EQ(Run(args), 2) << args[0] << "\n" << Log();
     EXPECT_FALSE(fs::exists(FakeArgs())) << args[0] << ": the browser ran";

@@ -235,13 +235,13 @@ TEST_F(PracticeGameTest, MouseClicksSpellScoreAndRejectWords) {
 // step of the window, or in an element region laid out from the origin.
 struct Search {
   int id;
-  int sweepStep;     // 1..6, or 0 for the element region below
-  Rect region;       // relative to the origin; inclusive
-  int percent;       // fuzzy percentage, 0 for an exact search
+  int sweepStep;  // 1..6, or 0 for the element region below
+  Rect region;    // relative to the origin; inclusive
+  int percent;    // fuzzy percentage, 0 for an exact search
   int tolerance;
-  Point expected;    // where the picture's centre must be found, from the origin
-  bool anywhere;     // in the region, wherever
-  bool fitsResized;  // also on an 848x600 page
+  Point expected;       // where the picture's centre must be found, from the origin
+  bool anywhere;        // in the region, wherever
+  bool fitsResized;     // also on an 848x600 page
   bool present = true;  // false: the picture must not be found there
 };
 
@@ -279,6 +279,7 @@ const Rect kRegion6{-21, 481, 151, 533}, kRegion7{-228, 137, -59, 183}, kRegion8
 
 // The views in the order tour=1 shows them.
 const std::vector<ScreenCase>& ScreenCases() {
+  // clang-format off
   static const std::vector<ScreenCase> cases = {
       // Nothing entered: ENTER is disabled and reads as neither word finished
       // (17) nor next round (19).
@@ -307,6 +308,7 @@ const std::vector<ScreenCase>& ScreenCases() {
       {"screen=site&variant=back", 9, {Element(989, kRegion9, 20, 55)}},
       {"screen=site&variant=back&hot=1", 9, {Element(990, kRegion9, 20, 55)}},
   };
+  // clang-format on
   return cases;
 }
 
@@ -342,9 +344,9 @@ void CheckEveryScreen(PracticeGameTest& t, GameBrowser& game, X11Desktop& deskto
     }
     for (const Search& s : c.searches) {
       if (resized && !s.fitsResized) continue;
-      const Rect area = s.sweepStep > 0 ? SweepArea(s.sweepStep, w, h)
-                                        : Rect{o.x + s.region.left, o.y + s.region.top, o.x + s.region.right,
-                                               o.y + s.region.bottom};
+      const Rect area =
+          s.sweepStep > 0 ? SweepArea(s.sweepStep, w, h)
+                          : Rect{o.x + s.region.left, o.y + s.region.top, o.x + s.region.right, o.y + s.region.bottom};
       ScopedMatchTolerance tolerance(s.tolerance);
       Point p;
       const bool found = s.percent > 0 ? FindImageInRegionFuzzy(game.Window(), s.id, p, area, s.percent)

@@ -23,11 +23,13 @@ TEST(CxImageTest, CreateChoosesDepthTableAndStride) {
   struct Case {
     uint32_t width, requested, bits, colours, stride;
   };
+  // clang-format off
   const Case cases[] = {
       {5, 0, 1, 2, 4},     {33, 1, 1, 2, 8},    {5, 2, 4, 16, 4},    {9, 4, 4, 16, 8},
       {5, 8, 8, 256, 8},   {5, 16, 24, 0, 16},  {5, 24, 24, 0, 16},  {5, 32, 24, 0, 16},
       {4, 24, 24, 0, 12},  {1, 99, 24, 0, 4},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "width " << c.width << " depth " << c.requested);
     CxImage image;

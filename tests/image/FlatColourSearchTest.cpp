@@ -47,7 +47,7 @@ TEST_F(FlatColourSearchTest, AgreesWithPixelByPixelSearch) {
   std::mt19937 rng(2718);
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   // Neighbouring shades, so that tolerances decide which colours match.
-  const std::vector<Colour> shades = {MakeColour(50, 50, 50),   MakeColour(60, 55, 50),  MakeColour(110, 110, 110),
+  const std::vector<Colour> shades = {MakeColour(50, 50, 50),    MakeColour(60, 55, 50), MakeColour(110, 110, 110),
                                       MakeColour(255, 255, 255), MakeColour(41, 58, 29), MakeColour(245, 241, 238),
                                       MakeColour(0, 0, 0),       MakeColour(58, 58, 58)};
   const int tolerances[] = {0, 2, 10, 25, 45, 300, -1};

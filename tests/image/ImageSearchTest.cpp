@@ -55,6 +55,7 @@ TEST_F(ImageSearchTest, NeedleEqualToHaystackIsFoundAtItsCentre) {
 
 TEST_F(ImageSearchTest, FirstOccurrenceInRasterOrderWins) {
   const Bitmap needle = Picture({"rb", "br"});
+  // clang-format off
   struct Case {
     const char* name;
     std::vector<std::string> hay;
@@ -67,6 +68,7 @@ TEST_F(ImageSearchTest, FirstOccurrenceInRasterOrderWins) {
       {"at the right edge", {"........rb", "........br"}, {9, 1}},
       {"at the bottom-right corner", {"..........", "..........", "........rb", "........br"}, {9, 3}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Point p{-7, -7};
@@ -77,6 +79,7 @@ TEST_F(ImageSearchTest, FirstOccurrenceInRasterOrderWins) {
 
 TEST_F(ImageSearchTest, ChannelsMatchWithinTheToleranceInclusive) {
   const Bitmap needle = Filled(1, 1, MakeColour(100, 100, 100));
+  // clang-format off
   struct Case {
     int tolerance;
     Colour pixel;
@@ -90,6 +93,7 @@ TEST_F(ImageSearchTest, ChannelsMatchWithinTheToleranceInclusive) {
       {0, MakeColour(100, 100, 101), false},
       {-1, MakeColour(100, 100, 100), false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "tolerance " << c.tolerance << " pixel " << std::hex << c.pixel);
     SetMatchTolerance(c.tolerance);
@@ -131,6 +135,7 @@ TEST_F(ImageSearchTest, NeedleThatCannotFitIsNotFoundAndPointUntouched) {
 TEST_F(ImageSearchTest, FuzzyAllowanceIsTruncatedShareOfNeedlePixels) {
   // 5 x 4 needle: 10 % allows 2 differing pixels, 0 % none.
   const Bitmap needle = Filled(5, 4, MakeColour(200, 0, 0));
+  // clang-format off
   struct Case {
     int percentage;
     int differing;
@@ -139,6 +144,7 @@ TEST_F(ImageSearchTest, FuzzyAllowanceIsTruncatedShareOfNeedlePixels) {
       {10, 2, true}, {10, 3, false}, {0, 0, true}, {0, 1, false},
       {14, 2, true}, {14, 3, false}, {15, 3, true}, {-4, 0, true}, {-4, 1, false}, {-5, 0, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.percentage << " % with " << c.differing << " differing");
     for (int x : {0, 7}) {  // grouped and tail candidates
@@ -204,8 +210,7 @@ TEST_F(ImageSearchTest, AgreesWithPlainSearchOnRandomPictures) {
     SetMatchTolerance(tolerance);
     const int allowance = static_cast<int>(static_cast<float>(percentage) / 100.0f *
                                            static_cast<float>(needle.Width() * needle.Height()));
-    SCOPED_TRACE(testing::Message() << "round " << round << " tolerance " << tolerance << " percentage "
-                                    << percentage);
+    SCOPED_TRACE(testing::Message() << "round " << round << " tolerance " << tolerance << " percentage " << percentage);
     Point expected{-9, -9}, exact{-9, -9}, fuzzy{-9, -9};
     const bool expectedFound = ReferenceSearch(hay, needle, tolerance, allowance, expected);
     ASSERT_EQ(FindImageFuzzy(hay, needle, fuzzy, percentage), expectedFound);

@@ -19,7 +19,9 @@ Bitmap Pattern(int w, int h) {
   Bitmap b(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      b.SetPixel(x, y, MakeColour(static_cast<uint8_t>(37 * x + y), static_cast<uint8_t>(11 * y), static_cast<uint8_t>(x ^ y)));
+      b.SetPixel(
+          x, y,
+          MakeColour(static_cast<uint8_t>(37 * x + y), static_cast<uint8_t>(11 * y), static_cast<uint8_t>(x ^ y)));
   return b;
 }
 
@@ -77,6 +79,7 @@ TEST(BmpFileTest, ReadsTheLayoutsOtherProgramsWrite) {
     const char* name;
     BmpSpec spec;
   };
+  // clang-format off
   const Case cases[] = {
       {"24-bit bottom-up", {24, false, 40, 0, false}},
       {"24-bit top-down", {24, true, 40, 0, false}},
@@ -85,6 +88,7 @@ TEST(BmpFileTest, ReadsTheLayoutsOtherProgramsWrite) {
       {"32-bit bit fields", {32, false, 40, 3, true}},
       {"32-bit V5 header with bit fields", {32, true, 124, 3, true}},
   };
+  // clang-format on
   const Bitmap picture = Pattern(5, 3);  // odd width: 24-bit rows are padded
   for (const Case& c : cases) {
     const PictureResult r = DecodeBmp(MakeBmp(picture, c.spec));
@@ -106,6 +110,7 @@ TEST(BmpFileTest, RefusesUnsupportedAndHostileFiles) {
     Bytes bytes;
     const char* message;
   };
+  // clang-format off
   const Case cases[] = {
       {"empty", {}, "not a BMP"},
       {"other signature", with([](Bytes& b) { b[0] = 'X'; }), "not a BMP"},
@@ -124,6 +129,7 @@ TEST(BmpFileTest, RefusesUnsupportedAndHostileFiles) {
       {"huge dimensions", with([](Bytes& b) { Put(b, 18, 0x7FFFFFFF, 4); Put(b, 22, 0x7FFFFFFF, 4); }), "too large"},
       {"tall, few bytes", with([](Bytes& b) { Put(b, 22, 100000, 4); }), "truncated"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const PictureResult r = DecodeBmp(c.bytes);
     EXPECT_FALSE(r.Ok()) << c.name;

@@ -54,6 +54,7 @@ TEST_F(InputTest, OnePixelRectangleAlwaysClicksItsCorner) {
 }
 
 TEST_F(InputTest, RefusedClicksSendNothing) {
+  // clang-format off
   struct Case {
     const char* name;
     WindowId window;
@@ -67,6 +68,7 @@ TEST_F(InputTest, RefusedClicksSendNothing) {
       {"negative button", game, {10, 10, 20, 20}, -1},
       {"vanished window", 0xDEAD, {10, 10, 20, 20}, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_FALSE(ClickInRect(c.window, c.rect, c.button, true, false, 20, 0, 8)) << c.name;
     EXPECT_TRUE(desktop.Events().empty()) << c.name;
@@ -123,6 +125,7 @@ TEST_F(InputTest, DoubleClickPressesTwiceTenMillisecondsApart) {
 }
 
 TEST_F(InputTest, ButtonNumbersFollowTheSwapSetting) {
+  // clang-format off
   struct Case {
     int button;
     bool swapped;
@@ -131,6 +134,7 @@ TEST_F(InputTest, ButtonNumbersFollowTheSwapSetting) {
       {0, false, MouseButton::kLeft},  {1, false, MouseButton::kRight}, {2, false, MouseButton::kMiddle},
       {0, true, MouseButton::kRight},  {1, true, MouseButton::kLeft},   {2, true, MouseButton::kMiddle},
   };
+  // clang-format on
   for (const Case& c : cases) {
     desktop.ClearInput();
     desktop.SetButtonsSwapped(c.swapped);
@@ -172,8 +176,8 @@ TEST_F(InputTest, ZoomResetChordReachesTheForegroundWindowInOrder) {
   SendKeyEvent(kVk0, false);
   SendKeyEvent(kVk0, true);
   SendKeyEvent(kVkControl, true);
-  EXPECT_EQ(keys, (std::vector<std::pair<int, bool>>{
-                      {kVkControl, false}, {kVk0, false}, {kVk0, true}, {kVkControl, true}}));
+  EXPECT_EQ(keys,
+            (std::vector<std::pair<int, bool>>{{kVkControl, false}, {kVk0, false}, {kVk0, true}, {kVkControl, true}}));
   EXPECT_EQ(desktop.TotalSlept(), 0u);
 }
 

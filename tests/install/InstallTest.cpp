@@ -61,7 +61,7 @@ std::map<std::string, std::pair<uintmax_t, int64_t>> Snapshot(const fs::path& ro
     struct stat st {};
     ::lstat(e.path().c_str(), &st);
     out[e.path().lexically_relative(root).string()] = {static_cast<uintmax_t>(st.st_size),
-                                                   st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+                                                       st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
   }
   return out;
 }
@@ -118,7 +118,8 @@ std::set<std::string> WithoutDataFolders(const std::set<std::string>& files) {
 class InstalledTree : public ::testing::Test {
  protected:
   void Install() {
-    const Ran r = Execute({"cmake", "--install", kBuild.string(), "--prefix", prefix_.Path().string()}, scratch_.Path());
+    const Ran r =
+        Execute({"cmake", "--install", kBuild.string(), "--prefix", prefix_.Path().string()}, scratch_.Path());
     ASSERT_EQ(r.code, 0) << r.output;
   }
 
@@ -170,7 +171,8 @@ TEST_F(InstalledTree, HoldsEachFileInItsPlace) {
   EXPECT_TRUE(installed.contains("share/vexle-zindy/games/wordvexle_h5/index.html"));
 
   for (const char* program : {"bin/vexle-zindy", "bin/zindy"}) EXPECT_TRUE(Executable(p / program)) << program;
-  EXPECT_EQ(ReadFile(p / "share/vexle-zindy/dictionary.dat"), ReadFile(fs::path(VZ_SOURCE_DIR) / "data/dictionary.dat"));
+  EXPECT_EQ(ReadFile(p / "share/vexle-zindy/dictionary.dat"),
+            ReadFile(fs::path(VZ_SOURCE_DIR) / "data/dictionary.dat"));
 
   // The support library is found relative to the program, never in the build.
   const Ran dynamic = Execute({"readelf", "-d", (p / "bin/vexle-zindy").string()}, scratch_.Path());
@@ -202,13 +204,11 @@ TEST_F(InstalledTree, HoldsEachFileInItsPlace) {
 TEST_F(InstalledTree, MenuEntryAndAppStreamDataPassTheirValidators) {
   Install();
   const fs::path p = Prefix();
-  const Ran desktop = Execute({"desktop-file-validate", (p / kDesktopEntry).string()},
-                          scratch_.Path());
+  const Ran desktop = Execute({"desktop-file-validate", (p / kDesktopEntry).string()}, scratch_.Path());
   EXPECT_EQ(desktop.code, 0) << desktop.output;
   EXPECT_EQ(desktop.output, "");
   const Ran appstream =
-      Execute({"appstreamcli", "validate", "--no-net", (p / kAppStreamData).string()},
-          scratch_.Path());
+      Execute({"appstreamcli", "validate", "--no-net", (p / kAppStreamData).string()}, scratch_.Path());
   EXPECT_EQ(appstream.code, 0) << appstream.output;
 }
 
@@ -225,14 +225,25 @@ TEST_F(InstalledTree, ProgramWritesOnlyIntoTheUsersFolders) {
   const auto before = Snapshot(p);
   const fs::path home = Home();
 
-  const Ran first = Execute(AsUser({(p / "bin/locations-probe").string(), "apple"}), scratch_.Path(), UserEnvironment());
+  const Ran first =
+      Execute(AsUser({(p / "bin/locations-probe").string(), "apple"}), scratch_.Path(), UserEnvironment());
   ASSERT_EQ(first.code, 0) << first.output;
-  const std::string expected = "speed 7\n"
-                               "settings " + (home / ".config/vexle-zindy/Karvo.ini").string() + "\n"
-                               "dictionary-read " + (p / "share/vexle-zindy/dictionary.dat").string() + "\n"
-                               "dictionary-saved " + (home / ".local/share/vexle-zindy/dictionary.dat").string() + "\n"
-                               "log " + (home / ".local/state/vexle-zindy/Karvo/DebugLog.txt").string() + "\n"
-                               "unknown " + (home / ".local/state/vexle-zindy/unknown/").string() + "\n";
+  const std::string expected =
+      "speed 7\n"
+      "settings " +
+      (home / ".config/vexle-zindy/Karvo.ini").string() +
+      "\n"
+      "dictionary-read " +
+      (p / "share/vexle-zindy/dictionary.dat").string() +
+      "\n"
+      "dictionary-saved " +
+      (home / ".local/share/vexle-zindy/dictionary.dat").string() +
+      "\n"
+      "log " +
+      (home / ".local/state/vexle-zindy/Karvo/DebugLog.txt").string() +
+      "\n"
+      "unknown " +
+      (home / ".local/state/vexle-zindy/unknown/").string() + "\n";
   EXPECT_EQ(first.output, expected);
   EXPECT_EQ(ReadFile(home / ".config/vexle-zindy/Karvo.ini"), "[SPEED]\nPlaySpeed:=7\n[AUTO-PLAY]\nLenList:=1\n");
 
@@ -282,7 +293,7 @@ TEST_F(InstalledTree, ProgramStartsWithTheWindowClassOfItsMenuEntry) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (window.empty() && std::chrono::steady_clock::now() < deadline && program->Running()) {
     const Ran found = Execute({"xdotool", "search", "--onlyvisible", "--name", "^Vexle Zindy 8.9"}, scratch_.Path(),
-                          {"DISPLAY=" + server->Display()});
+                              {"DISPLAY=" + server->Display()});
     if (found.code == 0) window = found.output.substr(0, found.output.find('\n'));
     if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
@@ -296,7 +307,8 @@ TEST_F(InstalledTree, ProgramStartsWithTheWindowClassOfItsMenuEntry) {
   const std::string windowClass = wmClass.output.substr(open + 4, wmClass.output.rfind('"') - open - 4);
   const std::string entry = ReadFile(p / kDesktopEntry);
   EXPECT_NE(entry.find("\nStartupWMClass=" + windowClass + "\n"), std::string::npos)
-      << "window class " << windowClass << "\n" << entry;
+      << "window class " << windowClass << "\n"
+      << entry;
   EXPECT_EQ(Snapshot(p), before) << "nothing written under the installed tree";
 }
 
@@ -307,9 +319,9 @@ TEST_F(InstalledTree, ProgramStartsWithTheWindowClassOfItsMenuEntry) {
 TEST(DebianPackage, HoldsTheInstalledTreeAndPassesLintian) {
   TempDir out;
   TempDir tree;
-  const Ran pack = Execute({"cpack", "-G", "DEB", "-B", out.Path().string(), "--config",
-                        (kBuild / "CPackConfig.cmake").string()},
-                       out.Path());
+  const Ran pack =
+      Execute({"cpack", "-G", "DEB", "-B", out.Path().string(), "--config", (kBuild / "CPackConfig.cmake").string()},
+              out.Path());
   ASSERT_EQ(pack.code, 0) << pack.output;
   fs::path deb;
   for (const auto& e : fs::directory_iterator(out.Path())) {

@@ -38,7 +38,8 @@ TEST_P(GameWindowGoneClickTest, NoPressReachesTheWindowThatIsThereNow) {
   PlayFlags flags;
   GameScreen screen(&flags);
   ScreenState state;
-  ASSERT_TRUE(ReadsUntil(screen, state, [](const ScreenState& s) { return s.substr(0, 6) == "stream"; }, 30000))
+  ASSERT_TRUE(ReadsUntil(
+      screen, state, [](const ScreenState& s) { return s.substr(0, 6) == "stream"; }, 30000))
       << "last reading " << state << "; see " << server_->Folder();
   const WindowId game = screen.GameWindow();
 

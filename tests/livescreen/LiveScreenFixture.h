@@ -70,8 +70,8 @@ class LiveScreenTest : public X11DesktopTest {
 
   // Reads the screen until the game is located and `shows` holds for the
   // reading, or `timeoutMs` passes; `state` keeps the last reading.
-  static bool ReadsUntil(GameScreen& screen, ScreenState& state,
-                         const std::function<bool(const ScreenState&)>& shows, int timeoutMs) {
+  static bool ReadsUntil(GameScreen& screen, ScreenState& state, const std::function<bool(const ScreenState&)>& shows,
+                         int timeoutMs) {
     return WaitUntil(
         [&] {
           state = screen.ReadScreenState();

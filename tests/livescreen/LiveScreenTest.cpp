@@ -17,7 +17,8 @@ TEST_F(LiveScreenTest, BoardIsReadAndTileClicksEnterTheirLetters) {
   PlayFlags flags;
   GameScreen screen(&flags);
   ScreenState state;
-  ASSERT_TRUE(ReadsUntil(screen, state, [](const ScreenState& s) { return s.substr(0, 6) == "stream"; }, 15000))
+  ASSERT_TRUE(ReadsUntil(
+      screen, state, [](const ScreenState& s) { return s.substr(0, 6) == "stream"; }, 15000))
       << "last reading " << state;
   EXPECT_EQ(screen.ScreenMode(), ModeBoard);
   EXPECT_EQ(state[17], '.') << "nothing entered: ENTER is disabled";
@@ -54,7 +55,8 @@ TEST_F(LiveScreenTest, ResultsScreenReadsItsButtonAndNumbers) {
   PlayFlags flags;
   GameScreen screen(&flags);
   ScreenState state;
-  ASSERT_TRUE(ReadsUntil(screen, state, [](const ScreenState& s) { return s[14] == 'X'; }, 15000))
+  ASSERT_TRUE(ReadsUntil(
+      screen, state, [](const ScreenState& s) { return s[14] == 'X'; }, 15000))
       << "last reading " << state;
   EXPECT_EQ(screen.ScreenMode(), ModeResults);
   EXPECT_EQ(screen.ReadScore(), 321);
@@ -103,7 +105,8 @@ TEST_F(LiveScreenTest, InterruptScreenButtonsCloseTheirScreens) {
     PlayFlags flags;
     GameScreen screen(&flags);
     ScreenState state;
-    ASSERT_TRUE(ReadsUntil(screen, state, [&](const ScreenState& s) { return s[c.position] == 'X'; }, 20000))
+    ASSERT_TRUE(ReadsUntil(
+        screen, state, [&](const ScreenState& s) { return s[c.position] == 'X'; }, 20000))
         << "last reading " << state << " in mode " << screen.ScreenMode() << "; see " << log_;
     EXPECT_EQ(screen.ScreenMode(), c.mode);
     std::string shown;

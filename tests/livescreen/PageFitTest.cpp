@@ -45,7 +45,8 @@ TEST_P(PageFitTest, SitePageIsFoundAndThePageItselfIsFitted) {
           return false;
         },
         20000))
-        << "no bar pushed the page down:\n" << Log();
+        << "no bar pushed the page down:\n"
+        << Log();
     // The bar slides in: wait until the page keeps its size.
     size_t count = 0;
     ASSERT_TRUE(WaitUntil(
@@ -69,7 +70,8 @@ TEST_P(PageFitTest, SitePageIsFoundAndThePageItselfIsFitted) {
         return screen.IsLocated() && screen.ScreenMode() == ModePage;
       },
       30000))
-      << "mode " << screen.ScreenMode() << "; game log:\n" << Log();
+      << "mode " << screen.ScreenMode() << "; game log:\n"
+      << Log();
   const auto fitted = [&] {
     const std::string last = LastScreenEvent();
     return last.find("\"page\":[843,600]") != std::string::npos;
@@ -82,8 +84,7 @@ TEST_P(PageFitTest, SitePageIsFoundAndThePageItselfIsFitted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Browsers, PageFitTest,
-    ::testing::Values(BrowserWindow{"ChromiumAppWindow", {}},
-                      BrowserWindow{"ChromiumTabbed", {"--browser"}},
+    ::testing::Values(BrowserWindow{"ChromiumAppWindow", {}}, BrowserWindow{"ChromiumTabbed", {"--browser"}},
                       BrowserWindow{"ChromiumTabbedWithBookmarksBar", {"--browser", "--bookmarks"}},
                       BrowserWindow{"ChromiumTabbedWithInfoBar", {"--browser", "--infobar"}},
                       BrowserWindow{"FirefoxWithNotificationBar", {"--firefox", "--infobar"}, true}),

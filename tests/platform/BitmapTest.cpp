@@ -9,7 +9,9 @@ namespace vz {
 namespace {
 
 TEST(Bitmap, RefusesSizesThatCannotBeAPicture) {
-  struct Case { int w, h; };
+  struct Case {
+    int w, h;
+  };
   for (Case c : {Case{0, 5}, Case{5, 0}, Case{-1, 5}, Case{1 << 16, 1 << 16}}) {
     Bitmap b(c.w, c.h);
     EXPECT_TRUE(b.IsEmpty()) << c.w << "x" << c.h;

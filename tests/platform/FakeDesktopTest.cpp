@@ -28,6 +28,7 @@ TEST(FakeDesktopScreen, ComposesWindowsBackToFrontAndOutsideTheScreenIsBlack) {
 
   const Bitmap shot = d.CaptureScreen({-5, -5, 100, 80});
   ASSERT_EQ(shot.Dimensions(), (Size{105, 85}));
+  // clang-format off
   struct Case {
     Point screen;
     Colour want;
@@ -36,6 +37,7 @@ TEST(FakeDesktopScreen, ComposesWindowsBackToFrontAndOutsideTheScreenIsBlack) {
       {{29, 29}, kRed},   {{30, 30}, kGreen}, {{49, 49}, kGreen}, {{69, 69}, kGreen},
       {{70, 70}, kGrey},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(shot.GetPixel(c.screen.x + 5, c.screen.y + 5), c.want) << c.screen.x << "," << c.screen.y;
   }
@@ -164,6 +166,7 @@ TEST(FakeDesktopWindows, WindowFromPointFindsTheDeepestShownWindow) {
   const WindowId hidden = d.AddWindow(Filled({0, 0, 50, 50}, kRed));
   d.SetVisible(hidden, false);
 
+  // clang-format off
   struct Case {
     Point p;
     WindowId want;
@@ -171,6 +174,7 @@ TEST(FakeDesktopWindows, WindowFromPointFindsTheDeepestShownWindow) {
       {{20, 20}, back},   {{100, 100}, front}, {{110, 110}, child},
       {{149, 149}, child}, {{150, 150}, front}, {{500, 20}, kNoWindow},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(d.WindowFromPoint(c.p), c.want) << c.p.x << "," << c.p.y;
 
   d.SetMinimised(front, true);

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 // A program folder as an install lays it out (prefix/bin), or as a portable
 // folder with its settings next to it, under the given environment.
 TEST(FileLocations, PortableFolderKeepsEverythingAndAnInstallUsesTheXdgFolders) {
+  // clang-format off
   struct Case {
     const char* name;
     bool settingsBeside;
@@ -43,6 +44,7 @@ TEST(FileLocations, PortableFolderKeepsEverythingAndAnInstallUsesTheXdgFolders) 
        "/home/u/.config/vexle-zindy/Karvo.ini", "/home/u/.local/share/vexle-zindy", "/home/u/.local/state/vexle-zindy",
        "prefix/bin"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     test::TempDir root;
     const fs::path bin = root / "prefix/bin";

@@ -23,16 +23,18 @@ TEST(NormalisedMappingTest, EveryPixelRoundTripsForEvenOddAndExtremeWidths) {
 }
 
 TEST(NormalisedMappingTest, EdgesAndOutOfRangeValues) {
+  // clang-format off
   struct Case {
     int n, extent, pixel;
   } cases[] = {
       {0, 1920, 0},      {65535, 1920, 1919}, {-5, 1920, 0}, {70000, 1920, 1919},
       {65535, 1, 0},     {12345, 0, 0},
   };
+  // clang-format on
   for (const Case& k : cases) {
     EXPECT_EQ(NormalisedToPixel(k.n, k.extent), k.pixel) << k.n << " of " << k.extent;
   }
 }
 
 }  // namespace
-}  // namespace vz::x11
+}  // namespace vz

@@ -16,13 +16,18 @@ using test::TempDir;
 using test::WriteFile;
 
 TEST(ProfileFile, ReadsIntegersLikeTheProfileIntRead) {
-  struct Case { std::string value; int expected; };
+  struct Case {
+    std::string value;
+    int expected;
+  };
+  // clang-format off
   const Case cases[] = {
       {"7", 7},           {"7x", 7},          {"x", 0},
       {"", 0},            {"  12  ", 12},     {"-3", -3},
       {"+4", 4},          {"- 4", 0},         {"0x10", 0},
       {"99999999999", INT_MAX},               {"-99999999999", INT_MIN},
   };
+  // clang-format on
   TempDir dir;
   for (const Case& c : cases) {
     WriteFile(dir / "a.ini", "[S]\r\nk=" + c.value + "\r\n");
@@ -31,7 +36,13 @@ TEST(ProfileFile, ReadsIntegersLikeTheProfileIntRead) {
 }
 
 TEST(ProfileFile, FindsKeysByTheRulesOfTheFormat) {
-  struct Case { const char* name; std::string text; const char* section; const char* key; const char* expected; };
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* section;
+    const char* key;
+    const char* expected;
+  };
   const Case cases[] = {
       {"names ignore case", "[speed]\nplayspeed:=5\n", "SPEED", "PlaySpeed:", "5"},
       {"blanks around names and value", "  [ SPEED ]  \n\t PlaySpeed: =  5 \t\n", "SPEED", "PlaySpeed:", "5"},
@@ -59,7 +70,10 @@ TEST(ProfileFile, FindsKeysByTheRulesOfTheFormat) {
 }
 
 TEST(ProfileFile, MatchingQuotesAroundAValueAreNotPartOfIt) {
-  struct Case { const char* text; const char* expected; };
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
   const Case cases[] = {
       {"\"my sound.wav\"", "my sound.wav"},
       {"'my sound.wav'", "my sound.wav"},
@@ -80,7 +94,10 @@ TEST(ProfileFile, MatchingQuotesAroundAValueAreNotPartOfIt) {
 }
 
 TEST(ProfileFile, WrittenValuesReadBackAsGiven) {
-  struct Case { const char* value; const char* line; };
+  struct Case {
+    const char* value;
+    const char* line;
+  };
   const Case cases[] = {
       {"plain.wav", "k=plain.wav"},
       {"my sound.wav", "k=my sound.wav"},
@@ -158,7 +175,14 @@ TEST(ProfileFile, WriteChangesOnlyTheValueOfAnExistingKey) {
 }
 
 TEST(ProfileFile, WriteAddsMissingKeysAndSections) {
-  struct Case { const char* name; std::string before; const char* section; const char* key; std::string after; };
+  struct Case {
+    const char* name;
+    std::string before;
+    const char* section;
+    const char* key;
+    std::string after;
+  };
+  // clang-format off
   const Case cases[] = {
       {"new file uses CR LF", "", "S", "k", "[S]\r\nk=v\r\n"},
       {"key goes at the end of its section, before the blank line",
@@ -172,6 +196,7 @@ TEST(ProfileFile, WriteAddsMissingKeysAndSections) {
       {"header without ] still takes keys", "[A\n[B]\n", "A", "k", "[A\nk=v\n[B]\n"},
       {"key into the first of repeated sections", "[A]\n[B]\n[A]\n", "a", "k", "[A]\nk=v\n[B]\n[A]\n"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ProfileFile doc(c.before);
     ASSERT_TRUE(doc.Set(c.section, c.key, "v")) << c.name;
@@ -181,7 +206,10 @@ TEST(ProfileFile, WriteAddsMissingKeysAndSections) {
 }
 
 TEST(ProfileFile, RefusesNamesAndValuesThatCouldNotBeReadBack) {
-  struct Case { const char* name; std::string section, key, value; };
+  struct Case {
+    const char* name;
+    std::string section, key, value;
+  };
   const Case cases[] = {
       {"line break in value", "S", "k", "a\nb"},
       {"zero in value", "S", "k", std::string("a\0b", 3)},

@@ -58,6 +58,7 @@ TEST(Settings, LoadNormalisesValues) {
     std::string text;
     std::function<bool(const Settings&)> holds;
   };
+  // clang-format off
   const Case cases[] = {
       {"speed 0 becomes 2", "[SPEED]\nPlaySpeed:=0\n", [](const Settings& s) { return s.PlaySpeed == 2; }},
       {"speed 11 becomes 2", "[SPEED]\nPlaySpeed:=11\n", [](const Settings& s) { return s.PlaySpeed == 2; }},
@@ -81,6 +82,7 @@ TEST(Settings, LoadNormalisesValues) {
       {"names are case-insensitive", "[auto-play]\nlenlist:=1\nALPHALIST:=0\n",
        [](const Settings& s) { return s.LenList && !s.AlphaList; }},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_TRUE(c.holds(LoadText(c.text))) << c.name;
 }
 
@@ -90,8 +92,9 @@ TEST(Settings, WrittenKeysAreReadBack) {
   ASSERT_TRUE(ini.WriteInt("SPEED", "PlaySpeed:", 7));
   ASSERT_TRUE(ini.WriteInt("AUTO-PLAY", "PlayTime:", -1));
   ASSERT_TRUE(ini.WriteString("GENERAL", "Dictionary:", "/home/u/my words.dat"));
-  EXPECT_EQ(test::ReadFile(dir / "Karvo.ini"),
-            "[SPEED]\r\nPlaySpeed:=7\r\n[AUTO-PLAY]\r\nPlayTime:=-1\r\n[GENERAL]\r\nDictionary:=/home/u/my words.dat\r\n");
+  EXPECT_EQ(
+      test::ReadFile(dir / "Karvo.ini"),
+      "[SPEED]\r\nPlaySpeed:=7\r\n[AUTO-PLAY]\r\nPlayTime:=-1\r\n[GENERAL]\r\nDictionary:=/home/u/my words.dat\r\n");
   Settings s;
   LoadSettingsFrom((dir / "Karvo.ini").string(), s);
   EXPECT_EQ(s.PlaySpeed, 7);

@@ -58,10 +58,10 @@ TEST_P(SettingsWriteFaultTest, ReportsFailureAndKeepsTheOldFile) {
   EXPECT_TRUE(row.write(config));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, SettingsWriteFaultTest,
-    ::testing::Combine(::testing::ValuesIn(test::kEveryFolderFault), ::testing::ValuesIn(kWriteRows)),
-    test::FaultCaseName());
+INSTANTIATE_TEST_SUITE_P(Faults, SettingsWriteFaultTest,
+                         ::testing::Combine(::testing::ValuesIn(test::kEveryFolderFault),
+                                            ::testing::ValuesIn(kWriteRows)),
+                         test::FaultCaseName());
 
 }  // namespace
 }  // namespace vz

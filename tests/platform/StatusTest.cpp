@@ -18,6 +18,7 @@ using test::TempDir;
 using test::WriteFile;
 
 TEST(Status, KeepsTheReasonAndTheErrnoValueThroughContext) {
+  // clang-format off
   struct Case {
     const char* name;
     Status status;
@@ -33,6 +34,7 @@ TEST(Status, KeepsTheReasonAndTheErrnoValueThroughContext) {
       {"context goes before the reason", Status::SystemError(ENOSPC, "full").WithContext("dir/a.bmp"), false, ENOSPC,
        "dir/a.bmp: full"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(c.status.Ok(), c.ok) << c.name;
     EXPECT_EQ(c.status.Errno(), c.errorNumber) << c.name;

@@ -34,6 +34,7 @@ TEST_F(WindowHelpersTest, WaitPumpingReportsTheOvershootOfALongPump) {
 }
 
 TEST_F(WindowHelpersTest, IsMouseButtonDownHonoursSwappedButtons) {
+  // clang-format off
   struct Case {
     bool secondary;
     bool swapped;
@@ -46,6 +47,7 @@ TEST_F(WindowHelpersTest, IsMouseButtonDownHonoursSwappedButtons) {
       {true, true, MouseButton::kLeft, true},     {true, true, MouseButton::kRight, false},
       {false, false, MouseButton::kMiddle, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     desktop.SetButtonsSwapped(c.swapped);
     desktop.SetButtonHeld(MouseButton::kLeft, false);

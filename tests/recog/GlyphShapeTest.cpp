@@ -90,11 +90,13 @@ TEST(GlyphShapeTest, InkReachingTheRightEdgeKeepsItsColumns) {
 }
 
 TEST(GlyphShapeTest, RunsThatAreMalformedAreRefused) {
+  // clang-format off
   const std::vector<std::vector<int32_t>> bad = {
       {1, 2, 1},        // last row not closed
       {1, -2, 1, 0},    // negative run
       {1, 2, 0, 3},     // trailing row not closed
   };
+  // clang-format on
   for (const auto& runs : bad) EXPECT_FALSE(GlyphShape::FromRuns(runs).has_value());
   EXPECT_EQ(GlyphShape::FromRuns(std::vector<int32_t>{})->RowCount(), 0);
 }

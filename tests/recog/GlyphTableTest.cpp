@@ -22,6 +22,7 @@ TEST(GlyphTableTest, BuiltInTableHoldsTheDigitAndLetterSections) {
 
 TEST(GlyphTableTest, RecordsKeepTableOrderAndDecodeTheirCharacterCodes) {
   // 1 | 2 | 3 rows of one ink pixel, each a different code.
+  // clang-format off
   const auto table = GlyphTable::FromEntries({
       kDigitFont, 75, 0,
       1, 1, 1, 0, -9999,
@@ -34,6 +35,7 @@ TEST(GlyphTableTest, RecordsKeepTableOrderAndDecodeTheirCharacterCodes) {
       1, 1, 1, 0, -255,
       kSectionEnd,
   });
+  // clang-format on
   ASSERT_TRUE(table.has_value());
   std::string digits;
   for (const auto& r : table->FindSection(kDigitFont)->records) digits += r.character;

@@ -48,8 +48,15 @@ class LearnCommand : public ::testing::Test {
   }
 
   std::vector<std::string> Reading(std::vector<std::string> extra) {
-    std::vector<std::string> args = {(dir_ / "line.png").string(), "--rect", "0,0,49,19", "--font", "2001",
-                                     "--ink",  "40,40,90",          "--bg",   "240,236,220"};
+    std::vector<std::string> args = {(dir_ / "line.png").string(),
+                                     "--rect",
+                                     "0,0,49,19",
+                                     "--font",
+                                     "2001",
+                                     "--ink",
+                                     "40,40,90",
+                                     "--bg",
+                                     "240,236,220"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
   }
@@ -116,8 +123,8 @@ TEST_F(LearnCommand, HelpStatesEachFontsDefaultsAndWhereTheOutputGoes) {
         << help.out;
     const auto value = [&](int i) { return std::stoi(m[i].str()); };
     const int tolerance = value(7);
-    const Colour background = MakeColour(static_cast<uint8_t>(value(4)), static_cast<uint8_t>(value(5)),
-                                         static_cast<uint8_t>(value(6)));
+    const Colour background =
+        MakeColour(static_cast<uint8_t>(value(4)), static_cast<uint8_t>(value(5)), static_cast<uint8_t>(value(6)));
     // Ink as far off the stated colour as the stated tolerance allows.
     const auto shifted = [&](int i) {
       const int c = value(i);
@@ -129,8 +136,8 @@ TEST_F(LearnCommand, HelpStatesEachFontsDefaultsAndWhereTheOutputGoes) {
     std::string table = std::to_string(font) + ",75,0,";
     for (const int32_t v : RecordEntries(Seven(), -7)) table += std::to_string(v) + ",";
     WriteFile(dir_ / "font.txt", table + "2000\n");
-    const RunResult r = Learn({(dir_ / "seven.png").string(), "--rect", "0,0,19,19", "--font",
-                               std::to_string(font), "--table", (dir_ / "font.txt").string()});
+    const RunResult r = Learn({(dir_ / "seven.png").string(), "--rect", "0,0,19,19", "--font", std::to_string(font),
+                               "--table", (dir_ / "font.txt").string()});
     EXPECT_EQ(r.out, "text: 7\n") << r.err;
   }
 }

@@ -77,17 +77,16 @@ TEST_P(ClassifyTest, GivesTheBestRecordAboveThreshold) {
   EXPECT_EQ(reader.ClassifyGlyph(test::Shape(GetParam().glyph), GetParam().learn), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ClassifyTest,
-    ::testing::Values(ClassifyCase{"ExactSeven", test::Seven(), false, '7'},
-                      ClassifyCase{"SevenWithOneMorePixel", SevenWith(2, {6, 2, 1}), false, '7'},
-                      ClassifyCase{"SevenWithOneMoreRow", SevenPlusRow(), false, '7'},
-                      ClassifyCase{"SevenWithoutLastRow", SevenMinusLastRow(), false, '7'},
-                      ClassifyCase{"ExactOne", test::One(), false, '1'},
-                      ClassifyCase{"ShapeLikeNoRecord", Blob(), false, '.'},
-                      ClassifyCase{"LearningAcceptsExactSeven", test::Seven(), true, '7'},
-                      ClassifyCase{"LearningRefusesANinetySixMatch", SevenPlusRow(), true, '.'}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ClassifyTest,
+                         ::testing::Values(ClassifyCase{"ExactSeven", test::Seven(), false, '7'},
+                                           ClassifyCase{"SevenWithOneMorePixel", SevenWith(2, {6, 2, 1}), false, '7'},
+                                           ClassifyCase{"SevenWithOneMoreRow", SevenPlusRow(), false, '7'},
+                                           ClassifyCase{"SevenWithoutLastRow", SevenMinusLastRow(), false, '7'},
+                                           ClassifyCase{"ExactOne", test::One(), false, '1'},
+                                           ClassifyCase{"ShapeLikeNoRecord", Blob(), false, '.'},
+                                           ClassifyCase{"LearningAcceptsExactSeven", test::Seven(), true, '7'},
+                                           ClassifyCase{"LearningRefusesANinetySixMatch", SevenPlusRow(), true, '.'}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClassifyGlyphTest, EqualScoresKeepTheEarlierRecord) {
   const Runs bar = FromArt({"###"});
@@ -147,6 +146,7 @@ struct ColumnCase {
 };
 
 TEST(GlyphColumnsTest, StartNeedsAnEmptyColumnBeforeTheGlyphAndEndAnEmptyColumnAfter) {
+  // clang-format off
   const ColumnCase cases[] = {
       {"..##..", 0, 1, 4},
       {"##..#.", 0, 3, 5},          // glyph on the left edge passed over
@@ -157,6 +157,7 @@ TEST(GlyphColumnsTest, StartNeedsAnEmptyColumnBeforeTheGlyphAndEndAnEmptyColumnA
       {"######", 0, std::nullopt, std::nullopt},
       {"..##..", 9, std::nullopt, std::nullopt},
   };
+  // clang-format on
   for (const ColumnCase& c : cases) {
     const Bitmap picture = Columns(c.pattern);
     const std::optional<int> s = TextRecog::FindGlyphStart(picture, c.from, kInk);
@@ -259,8 +260,8 @@ class TileTest : public ::testing::Test {
   std::string ReadTile(int left, int tolerance) {
     TextRecog reader(table_);
     reader.Setup(game_, kLetterFont);
-    return reader.ReadText(Rect{left, 20, left + kTileW - 1, 20 + kTileH - 1}, kInk, kPaper, false, tolerance, 1,
-                           true, false);
+    return reader.ReadText(Rect{left, 20, left + kTileW - 1, 20 + kTileH - 1}, kInk, kPaper, false, tolerance, 1, true,
+                           false);
   }
 
   FakeDesktop desktop_;
@@ -349,8 +350,8 @@ TEST(LearningTest, GlyphMatchingARecordOfTheDotIsKnownAndNotDumped) {
   reader.Setup(kNoWindow, kDigitFont);
   reader.SetLearningOutput(dir.Path(), &log);
 
-  EXPECT_EQ(reader.ReadPicture(Line(40, 18, {{dot, 3}, {unknown, 10}, {test::Seven(), 20}}), kInk, kPaper, true,
-                               2, 1, true, false),
+  EXPECT_EQ(reader.ReadPicture(Line(40, 18, {{dot, 3}, {unknown, 10}, {test::Seven(), 20}}), kInk, kPaper, true, 2, 1,
+                               true, false),
             "..7");
   ASSERT_EQ(reader.NewUnknownGlyphs().size(), 1u) << "only the glyph no record matches perfectly";
   EXPECT_EQ(reader.NewUnknownGlyphs()[0].runText, ",1,1,3,1,1,0,2,1,1,1,2,0,3,1,3,0,2,1,1,1,2,0,1,1,3,1,1,0,-1");
@@ -363,8 +364,7 @@ TEST(LearningTest, MissingFolderStillReportsTheGlyphWithoutAFile) {
   TextRecog reader(table);
   reader.Setup(kNoWindow, kDigitFont);
   reader.SetLearningOutput(dir / "absent", &log);
-  EXPECT_EQ(reader.ReadPicture(Line(30, 20, {{Blob(), 3}, {test::Seven(), 14}}), kInk, kPaper, true, 2, 1, true,
-                               false),
+  EXPECT_EQ(reader.ReadPicture(Line(30, 20, {{Blob(), 3}, {test::Seven(), 14}}), kInk, kPaper, true, 2, 1, true, false),
             ".7");
   ASSERT_EQ(reader.NewUnknownGlyphs().size(), 1u);
   EXPECT_FALSE(reader.NewUnknownGlyphs()[0].saved);
@@ -374,10 +374,12 @@ TEST(LearningTest, MissingFolderStillReportsTheGlyphWithoutAFile) {
 // ---- Numbers ----------------------------------------------------------------
 
 TEST(ParseNumberTest, TakesDigitsAndSkipsEverythingElse) {
+  // clang-format off
   const std::pair<const char*, int32_t> cases[] = {
       {"1.234", 1234}, {"...", 0},    {"", 0},          {"-12", -12},   {"12-3", 123},
       {"-", 0},        {"007", 7},    {"a1b2", 12},     {"-.5", -5},    {"4294967297", 1},
   };
+  // clang-format on
   for (const auto& [text, value] : cases) EXPECT_EQ(TextRecog::ParseNumber(text), value) << text;
 }
 

@@ -24,6 +24,7 @@ struct Dimensions {
 };
 
 TEST(Artwork, EveryPictureHasTheSizeItsUserExpects) {
+  // clang-format off
   std::vector<Dimensions> cases = {
       {128, 32, 32}, {133, 16, 16}, {134, 16, 16},
       {156, kSkinWidth, kSkinHeight},  // the whole client area, expanded
@@ -31,8 +32,9 @@ TEST(Artwork, EveryPictureHasTheSizeItsUserExpects) {
       {167, 128, 112},                 // 56 cells of 16 x 16, eight per row
       {175, 23, 63}, {176, 59, 39}, {177, 23, 63},  // three frames each
   };
-  for (int id : {138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155,
-                 159, 160, 161, 162, 163, 164}) {
+  // clang-format on
+  for (int id : {138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149,
+                 150, 151, 152, 153, 154, 155, 159, 160, 161, 162, 163, 164}) {
     cases.push_back({id, 101, 31});
   }
   for (const Dimensions& c : cases) {
@@ -50,11 +52,13 @@ struct ButtonRow {
 };
 
 TEST(Artwork, ButtonStatesDifferAndTheirCornersMatchTheSkinBeneath) {
+  // clang-format off
   const ButtonRow rows[] = {
       {"AutoPlay", 118, 235, {150, 151, 152, 164}},  {"AutoPlay playing", 118, 235, {153, 154, 155, 159}},
       {"Play Hint", 8, 268, {144, 145, 146, 162}},   {"Show Hint", 8, 235, {147, 148, 149, 163}},
       {"Collapse", 118, 268, {138, 139, 140, 160}},  {"Expand", 118, 268, {141, 142, 143, 161}},
   };
+  // clang-format on
   const Bitmap skin = LoadResourceBitmap(156);
   ASSERT_FALSE(skin.IsEmpty());
   for (const ButtonRow& row : rows) {
@@ -94,7 +98,8 @@ bool AllWhite(const Bitmap& b) {
 }
 
 TEST(Artwork, GlyphSheetHoldsOneDistinctTileForEachLetterAndTheFallback) {
-  const int letterTile[26] = {9, 13, 6, 21, 1, 19, 15, 11, 5, 23, 7, 10, 3, 14, 4, 18, 24, 8, 0, 2, 22, 20, 17, 16, 12, 25};
+  const int letterTile[26] = {9,  13, 6,  21, 1, 19, 15, 11, 5,  23, 7,  10, 3,
+                              14, 4,  18, 24, 8, 0,  2,  22, 20, 17, 16, 12, 25};
   const Bitmap sheet = LoadResourceBitmap(167);
   ASSERT_FALSE(sheet.IsEmpty());
   std::vector<Bitmap> used;
@@ -137,6 +142,7 @@ struct Pane {
 };
 
 TEST(Artwork, StatusPanesSitOnAGroundTheirTextColourCanBeReadOn) {
+  // clang-format off
   const Pane panes[] = {
       {"status line", [](int w, int h) { return Rect{9, h - 20, w - 75, h - 3}; }, true},
       {"elapsed time", [](int w, int h) { return Rect{w - 59, h - 19, w, h - 4}; }, true},
@@ -144,6 +150,7 @@ TEST(Artwork, StatusPanesSitOnAGroundTheirTextColourCanBeReadOn) {
       {"screen information", [](int w, int h) { return Rect{w - 115, h - 138, w - 5, h - 125}; }, false},
       {"pane 4", [](int w, int h) { return Rect{w - 218, h - 118, w - 5, h - 103}; }, false},
   };
+  // clang-format on
   const Bitmap skin = LoadResourceBitmap(156);
   ASSERT_FALSE(skin.IsEmpty());
   struct View {
@@ -151,6 +158,7 @@ TEST(Artwork, StatusPanesSitOnAGroundTheirTextColourCanBeReadOn) {
     int height;
     int sourceTop;
   };
+  // clang-format off
   const View views[] = {{"expanded", kSkinHeight, 0}, {"collapsed", kSkinHeight - kCollapseDistance, kCollapseDistance}};
   for (const View& view : views) {
     for (const Pane& pane : panes) {
@@ -166,6 +174,7 @@ TEST(Artwork, StatusPanesSitOnAGroundTheirTextColourCanBeReadOn) {
       }
     }
   }
+  // clang-format on
 }
 
 }  // namespace

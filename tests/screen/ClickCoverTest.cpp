@@ -24,6 +24,7 @@ FakeWindow Plain(Rect rect, bool own = false) {
 class ClickCoverTest : public FakeDesktopFixture {};
 
 TEST_F(ClickCoverTest, OnlyVisibleWindowsAboveTheGameOverThePlaceCount) {
+  // clang-format off
   const struct {
     std::string name;
     std::function<void(FakeDesktop&, WindowId game)> scene;
@@ -57,6 +58,7 @@ TEST_F(ClickCoverTest, OnlyVisibleWindowsAboveTheGameOverThePlaceCount) {
        },
        ClickCover::By::kOtherWindow},
   };
+  // clang-format on
   for (const auto& c : cases) {
     FakeDesktop desktop;
     SetActiveDesktop(&desktop);

@@ -39,6 +39,7 @@ FakeWindow Intruder(Rect rect, bool topmost) {
   return w;
 }
 
+// clang-format off
 const ChangeRow kRows[] = {
     {"ClosedBeforeTheClick", true, {0, 1},
      [](FakeDesktop& d, WindowId g) { d.CloseWindow(g); }, nullptr, 0},
@@ -64,9 +65,9 @@ const ChangeRow kRows[] = {
     {"CoveredByAWindowThatStaysOnTop", false, {0, 1},
      [](FakeDesktop& d, WindowId) { d.AddWindow(Intruder({0, 0, 1920, 1080}, true)); }, nullptr, 0},
 };
+// clang-format on
 
-class GameWindowChangeClickTest : public test::SyntheticScreenTest,
-                                  public ::testing::WithParamInterface<ChangeRow> {};
+class GameWindowChangeClickTest : public test::SyntheticScreenTest, public ::testing::WithParamInterface<ChangeRow> {};
 
 TEST_P(GameWindowChangeClickTest, NoPressLandsOutsideTheGameAsItWasRead) {
   const ChangeRow& row = GetParam();

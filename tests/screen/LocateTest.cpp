@@ -13,12 +13,12 @@ namespace {
 using test::Page;
 
 // Centres that lie in exactly one sweep area of a 1000 x 800 window.
-constexpr Point kTopLeft{200, 150};      // step 1
-constexpr Point kTopRight{800, 150};     // step 2
-constexpr Point kBottomLeft{200, 600};   // step 3
-constexpr Point kBottomRight{800, 600};  // step 4
-constexpr Point kMiddleColumn{500, 300}; // step 5
-constexpr Point kMiddleRow{200, 400};    // step 6
+constexpr Point kTopLeft{200, 150};       // step 1
+constexpr Point kTopRight{800, 150};      // step 2
+constexpr Point kBottomLeft{200, 600};    // step 3
+constexpr Point kBottomRight{800, 600};   // step 4
+constexpr Point kMiddleColumn{500, 300};  // step 5
+constexpr Point kMiddleRow{200, 400};     // step 6
 
 using LocateTest = test::SyntheticScreenTest;
 
@@ -153,11 +153,13 @@ TEST_F(LocateTest, Patch170NeverNarrowsTheSearchUntilTheScreenIsKnown) {
     int height;
     int before;  // an anchor seen before the board, or 0
   };
+  // clang-format off
   const Case cases[] = {
       {"cold start, 796 high", 796, 0},  {"cold start, 800 high", 800, 0},
       {"cold start, 812 high", 812, 0},  {"cold start, 826 high", 826, 0},
       {"after the start screen, 800 high", 800, 212},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const Size size{1000, c.height};
     Page board(size);
@@ -324,11 +326,13 @@ TEST_F(ZoomResetTest, SentOnceAWindowHasBeenInFrontThreeSecondsAndAutoPlayIsOff)
 }
 
 TEST_F(ZoomResetTest, OnlyBrowsersGetTheChord) {
+  // clang-format off
   const struct {
     const char* cls;
     bool sent;
   } cases[] = {{"Chrome_WidgetWin_1", true}, {"Navigator.firefox", true}, {"MozillaWindowClass", true},
                {"Chromium", true}, {"XTerm", false}};
+  // clang-format on
   for (const auto& c : cases) {
     const WindowId w = AddBrowser(Page(), {50, 40, 1050, 840}, c.cls);
     desktop.SetForegroundWindow(w);

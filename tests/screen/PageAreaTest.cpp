@@ -10,8 +10,8 @@ namespace {
 
 // Colours and heights as Chromium and Firefox draw their bars (measured on
 // this project's Xvfb desktops).
-constexpr Colour kFrame = MakeColour(0, 0, 0);           // the window manager's frame
-constexpr Colour kBorder = MakeColour(211, 227, 253);    // Chromium's own frame
+constexpr Colour kFrame = MakeColour(0, 0, 0);         // the window manager's frame
+constexpr Colour kBorder = MakeColour(211, 227, 253);  // Chromium's own frame
 constexpr Colour kTabStrip = MakeColour(221, 227, 233);
 constexpr Colour kToolbar = MakeColour(255, 255, 255);
 constexpr Colour kChromiumLine = MakeColour(225, 227, 225);
@@ -30,8 +30,8 @@ struct Band {
 
 struct Layout {
   const char* name;
-  Rect client;     // window coordinates
-  int border;      // the browser's own frame beside and below the page
+  Rect client;             // window coordinates
+  int border;              // the browser's own frame beside and below the page
   std::vector<Band> bars;  // from the client's top down to the page
   // Chromium's info bars draw their separator line and a shadow over the
   // page's first rows: the page starts at the last bar's last row.
@@ -64,7 +64,7 @@ Bitmap Draw(const Layout& l, Point& icon) {
     // A shadow fading into the page, then the site: plain body, its title,
     // the header band with the home icon.
     const bool shadow = l.lineOnPage && p <= 6;
-    const Colour colour = shadow ? MakeColour(190 + 8 * p, 195 + 7 * p, 200 + 7 * p)
+    const Colour colour = shadow                 ? MakeColour(190 + 8 * p, 195 + 7 * p, 200 + 7 * p)
                           : (p >= 80 && p < 120) ? kSiteHeader
                                                  : kSiteBody;
     row(y, colour, (p >= 25 && p < 50) || p > 140);
@@ -84,8 +84,8 @@ Bitmap Draw(const Layout& l, Point& icon) {
 }
 
 TEST(PageAreaTest, FindsThePageBelowTheBrowsersOwnBars) {
-  const Rect appClient{1, 20, 1001, 740};       // inside the window manager's frame
-  const Rect ownFrame{0, 0, 1000, 720};         // Chromium drawing its own frame
+  const Rect appClient{1, 20, 1001, 740};  // inside the window manager's frame
+  const Rect ownFrame{0, 0, 1000, 720};    // Chromium drawing its own frame
   const Band tabs{40, kTabStrip, true};
   const Band toolbar{34, kToolbar, true};
   const Band padding{6, kToolbar};
@@ -94,6 +94,7 @@ TEST(PageAreaTest, FindsThePageBelowTheBrowsersOwnBars) {
   const Band chromiumLine{1, kChromiumLine};
   const Band firefoxLine{1, kFirefoxLine};
   const Band notification{45, kToolbar, true};
+  // clang-format off
   const Layout cases[] = {
       {"app window: the client area is the page", appClient, 0, {}, false},
       {"tabbed Chromium", ownFrame, 4, {tabs, toolbar, padding, chromiumLine}, false},
@@ -105,6 +106,7 @@ TEST(PageAreaTest, FindsThePageBelowTheBrowsersOwnBars) {
       {"Firefox, notification bar", appClient, 0,
        {tabs, toolbar, padding, firefoxLine, notification, padding, firefoxLine}, false},
   };
+  // clang-format on
   for (const Layout& l : cases) {
     Point icon;
     const Bitmap picture = Draw(l, icon);
@@ -118,13 +120,13 @@ TEST(PageAreaTest, FindsThePageBelowTheBrowsersOwnBars) {
 
 TEST(PageAreaTest, LooksOnlyAboveThePointOnThePageAndStaysInTheClientArea) {
   Point icon;
-  const Layout firefox{"Firefox", {1, 20, 1001, 740}, 0, {{40, kTabStrip, true}, {6, kToolbar}, {1, kFirefoxLine}}, false};
+  const Layout firefox{
+      "Firefox", {1, 20, 1001, 740}, 0, {{40, kTabStrip, true}, {6, kToolbar}, {1, kFirefoxLine}}, false};
   const Bitmap picture = Draw(firefox, icon);
   // A point above the bars' line: nothing above it separates bars from page.
   EXPECT_EQ(FindPageArea(picture, firefox.client, {500, 30}), firefox.client);
   // A client area larger than the picture is cut to it.
-  EXPECT_EQ(FindPageArea(picture, {1, 20, 5000, 5000}, {500, 30}),
-            (Rect{1, 20, picture.Width(), picture.Height()}));
+  EXPECT_EQ(FindPageArea(picture, {1, 20, 5000, 5000}, {500, 30}), (Rect{1, 20, picture.Width(), picture.Height()}));
   EXPECT_TRUE(FindPageArea(Bitmap(), firefox.client, icon) == firefox.client);
 }
 

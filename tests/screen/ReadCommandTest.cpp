@@ -56,6 +56,7 @@ TEST_F(ReadCommandTest, PrintsModeOriginStateAndCounts) {
   Page results(kCapture);
   results.Put(202, {700, 200}).Put(215, {500, 540});
   results.Number({516, 31, 593, 49}, {test::Seven(), test::One()}).Number({519, 53, 592, 76}, {test::One()});
+  // clang-format off
   const struct {
     const char* name;
     Page* page;
@@ -65,6 +66,7 @@ TEST_F(ReadCommandTest, PrintsModeOriginStateAndCounts) {
       {"results", &results,
        "mode: 7\norigin: 700,200\nstate: ..............X......\nscore: 71\ntokens: 1\ngold: 0\n"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const test::RunResult r = Read({Save(std::string(c.name) + ".png", *c.page), "--table", Table()});
     EXPECT_EQ(r.exitCode, 0) << c.name << ": " << r.err;

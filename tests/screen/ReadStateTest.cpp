@@ -66,6 +66,7 @@ TEST_F(ReadStateTest, BoardTilesAndElements) {
     Board board;
     ScreenState expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"letters; empty, two-glyph and unknown tiles", {{"l", "o", "t", "", "lo", "?"}, 0, 0, 0, 250},
        State("lot.l.")},
@@ -74,6 +75,7 @@ TEST_F(ReadStateTest, BoardTilesAndElements) {
       {"second shades; 19 without 17", {{}, 0, 184, 186, 0}, State("", {18, 19})},
       {"second shade of 17", {{}, 189, 0, 0, 0}, State("", {17})},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const WindowId w = AddBrowser(BoardPage(c.board));
     GameScreen fresh(&flags, test::SyntheticTable());
@@ -135,8 +137,10 @@ TEST_F(ReadStateTest, ResultsScreenFindsPlayAgainInRegion10AndReadsTheNumbers) {
     if (c.playAgain) page.Put(c.playAgain, {kResults.x - 200, kResults.y + 340});
     if (c.button6) page.Put(c.button6, {kResults.x + 60, kResults.y + 505});
     if (c.numbers) {
-      page.Number({kResults.x - 184, kResults.y - 169, kResults.x - 107, kResults.y - 151}, {test::One(), test::Seven()});
-      page.Number({kResults.x - 181, kResults.y - 147, kResults.x - 108, kResults.y - 124}, {test::Seven(), test::One()});
+      page.Number({kResults.x - 184, kResults.y - 169, kResults.x - 107, kResults.y - 151},
+                  {test::One(), test::Seven()});
+      page.Number({kResults.x - 181, kResults.y - 147, kResults.x - 108, kResults.y - 124},
+                  {test::Seven(), test::One()});
     }
     const WindowId w = AddBrowser(page);
     GameScreen fresh(&flags, test::SyntheticTable());
@@ -178,8 +182,7 @@ TEST_F(ReadStateTest, DialogScreensReportTheirButtons) {
     const int area = s.width * s.height;
     for (int i = 0; i < c.damagedPixels; ++i) {
       const int k = i * area / std::max(c.damagedPixels, 1);
-      page.Set(c.buttonAt.x - s.width / 2 + k % s.width, c.buttonAt.y - s.height / 2 + k / s.width,
-               test::kPageGrey);
+      page.Set(c.buttonAt.x - s.width / 2 + k % s.width, c.buttonAt.y - s.height / 2 + k / s.width, test::kPageGrey);
     }
     const WindowId w = AddBrowser(page);
     GameScreen fresh(&flags, test::SyntheticTable());

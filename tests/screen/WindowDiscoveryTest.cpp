@@ -27,6 +27,7 @@ TEST_F(CandidateTest, FilterKeepsOnlyLargeOrdinaryWindows) {
     return w;
   };
   const std::string longTitle = std::string(249, 'x') + "Microsoft Store";
+  // clang-format off
   Case cases[] = {
       {"451 by 401", with([](FakeWindow&) {}), true},
       {"450 wide", with([](FakeWindow& w) { w.rect.right = 450; }), false},
@@ -46,6 +47,7 @@ TEST_F(CandidateTest, FilterKeepsOnlyLargeOrdinaryWindows) {
       {"dock or dialog", with([](FakeWindow& w) { w.kind = WindowKind::kOther; }), false},
       {"own window", with([](FakeWindow& w) { w.own = true; }), false},
   };
+  // clang-format on
   for (Case& c : cases) {
     const WindowId id = desktop.AddWindow(std::move(c.window));
     EXPECT_EQ(!CandidateRejection(id).has_value(), c.candidate) << c.name;
@@ -110,6 +112,7 @@ TEST_F(ChildSearchTest, FindsTheFirstDescendantWhoseClassFitsTheRequest) {
 }
 
 TEST(BrowserClass, KnowsWindowsAndX11BrowserClasses) {
+  // clang-format off
   struct Case {
     const char* cls;
     bool browser;
@@ -126,6 +129,7 @@ TEST(BrowserClass, KnowsWindowsAndX11BrowserClasses) {
       {"Operator", false, false},          {"XTerm", false, false},
       {"", false, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(IsBrowserWindowClass(c.cls), c.browser) << c.cls;
     EXPECT_EQ(IsChromiumBrowserClass(c.cls), c.chrome) << c.cls;

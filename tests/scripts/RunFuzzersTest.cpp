@@ -22,15 +22,22 @@ void WriteFuzzer(const fs::path& build, const std::string& name, bool crashes) {
   const std::string running = (build / "running").string();
   WriteFile(program,
             "#!/bin/bash\n"
-            "touch '" + running + "/" + name + "'\n"
-            "sleep 1\n"
-            "ls '" + running + "' | wc -l > '" + (build / (name + ".side-by-side")).string() + "'\n"
-            "rm '" + running + "/" + name + "'\n" +
-            (crashes ? "echo 'ERROR: AddressSanitizer: heap-buffer-overflow'\n"
-                       "echo \"Test unit written to " + (build / "crash-1").string() + "\"\n"
-                       "exit 1\n"
-                     : "echo 'stat::number_of_executed_units: 4321'\n"
-                       "echo 'stat::average_exec_per_sec: 72'\n"));
+            "touch '" +
+                running + "/" + name +
+                "'\n"
+                "sleep 1\n"
+                "ls '" +
+                running + "' | wc -l > '" + (build / (name + ".side-by-side")).string() +
+                "'\n"
+                "rm '" +
+                running + "/" + name + "'\n" +
+                (crashes ? "echo 'ERROR: AddressSanitizer: heap-buffer-overflow'\n"
+                           "echo \"Test unit written to " +
+                               (build / "crash-1").string() +
+                               "\"\n"
+                               "exit 1\n"
+                         : "echo 'stat::number_of_executed_units: 4321'\n"
+                           "echo 'stat::average_exec_per_sec: 72'\n"));
   chmod(program.c_str(), 0755);
 }
 
@@ -41,6 +48,7 @@ TEST(RunFuzzersTest, EveryTargetReportsAndACrashAnywhereFailsTheRun) {
     int code;
     std::vector<std::string> lines;
   };
+  // clang-format off
   const Case cases[] = {
       {"all pass", {{"alpha", false}, {"beta", false}, {"gamma", false}}, 0,
        {"fuzz: alpha ok: 4321 runs (72/s)", "fuzz: beta ok: 4321 runs", "fuzz: gamma ok: 4321 runs"}},
@@ -51,6 +59,7 @@ TEST(RunFuzzersTest, EveryTargetReportsAndACrashAnywhereFailsTheRun) {
        {"fuzz: alpha ok", "fuzz: beta ok", "fuzz: gamma FAILED", "fuzz: gamma: reproduce with: "}},
       {"no targets", {}, 1, {"fuzz: no fuzz programs in "}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir build;
@@ -59,9 +68,9 @@ TEST(RunFuzzersTest, EveryTargetReportsAndACrashAnywhereFailsTheRun) {
     for (const auto& [name, crashes] : c.targets) WriteFuzzer(build.Path(), name, crashes);
 
     TempDir out;
-    const int code = RunProgram({(fs::path(VZ_SOURCE_DIR) / "scripts/run-fuzzers").string(),
-                                 build.Path().string(), "1"},
-                                {"JOBS=2"}, out / "output.txt");
+    const int code =
+        RunProgram({(fs::path(VZ_SOURCE_DIR) / "scripts/run-fuzzers").string(), build.Path().string(), "1"}, {"JOBS=2"},
+                   out / "output.txt");
     const std::string output = ReadFile(out / "output.txt");
     EXPECT_EQ(code, c.code) << output;
     for (const std::string& line : c.lines) EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;

@@ -26,10 +26,11 @@ void WriteCheckout(const fs::path& root, bool headerUsesF) {
             "int g() { return f(); }\n"
             "#endif\n");
   const std::string r = root.string();
-  WriteFile(root / "build" / "compile_commands.json",
-            "[{\"directory\": \"" + r + "/build\", \"file\": \"" + r + "/a.cpp\", \"command\": "
-            "\"clang++ -I" + r + " -DVZ_BIN_DIR=\\\"" + r + "/build/bin\\\" -std=c++20 -o a.o -c " +
-            r + "/a.cpp\"}]\n");
+  WriteFile(root / "build" / "compile_commands.json", "[{\"directory\": \"" + r + "/build\", \"file\": \"" + r +
+                                                          "/a.cpp\", \"command\": "
+                                                          "\"clang++ -I" +
+                                                          r + " -DVZ_BIN_DIR=\\\"" + r +
+                                                          "/build/bin\\\" -std=c++20 -o a.o -c " + r + "/a.cpp\"}]\n");
 }
 
 struct TidyRun {
@@ -40,10 +41,10 @@ struct TidyRun {
 
 TidyRun RunTidy(const fs::path& root, const fs::path& cache) {
   TempDir out;
-  const int code = RunProgram({"python3", (fs::path(VZ_SOURCE_DIR) / "scripts/lib/tidy-cached.py").string(),
-                               root.string(), (root / "build").string(), (root / "build").string(),
-                               (out / "tidy.log").string(), "2", cache.string()},
-                              {}, out / "output.txt");
+  const int code = RunProgram(
+      {"python3", (fs::path(VZ_SOURCE_DIR) / "scripts/lib/tidy-cached.py").string(), root.string(),
+       (root / "build").string(), (root / "build").string(), (out / "tidy.log").string(), "2", cache.string()},
+      {}, out / "output.txt");
   return {code, ReadFile(out / "output.txt"), ReadFile(out / "tidy.log")};
 }
 

@@ -40,8 +40,8 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& overri
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
     const std::string name = entry.substr(0, entry.find('=') + 1);
-    const bool overridden = std::any_of(overrides.begin(), overrides.end(),
-                                        [&](const std::string& o) { return o.rfind(name, 0) == 0; });
+    const bool overridden =
+        std::any_of(overrides.begin(), overrides.end(), [&](const std::string& o) { return o.rfind(name, 0) == 0; });
     if (!overridden) entries.push_back(entry);
   }
   entries.insert(entries.end(), overrides.begin(), overrides.end());
@@ -107,8 +107,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const ChildOptions& options, i
 
 }  // namespace
 
-std::unique_ptr<ChildProcess> ChildProcess::Start(const std::vector<std::string>& argv,
-                                                  const ChildOptions& options) {
+std::unique_ptr<ChildProcess> ChildProcess::Start(const std::vector<std::string>& argv, const ChildOptions& options) {
   const pid_t pid = Spawn(argv, options);
   if (pid < 0) return nullptr;
   return std::unique_ptr<ChildProcess>(new ChildProcess(pid, options));

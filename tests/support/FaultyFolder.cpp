@@ -94,8 +94,7 @@ std::optional<std::string> FaultyFolder::Run(const std::function<std::string()>&
       }
       return operation();
     }
-    case FolderFault::kFileSizeLimit:
-      break;
+    case FolderFault::kFileSizeLimit: break;
   }
 
   int pipeFds[2];

@@ -9,8 +9,8 @@
 
 namespace vz::test {
 
-std::unique_ptr<GameBrowser> GameBrowser::StartPage(XServer& server, const std::string& file,
-                                                    const std::string& query, Size page, std::string* error) {
+std::unique_ptr<GameBrowser> GameBrowser::StartPage(XServer& server, const std::string& file, const std::string& query,
+                                                    Size page, std::string* error) {
   static std::atomic<int> runs{0};
   const std::string run = std::to_string(++runs);
   std::unique_ptr<GameBrowser> game(new GameBrowser);
@@ -18,9 +18,8 @@ std::unique_ptr<GameBrowser> GameBrowser::StartPage(XServer& server, const std::
   const std::string url = "file://" + file + "?" + query;
   game->browser_ = ChildProcess::Start(
       {"chromium", "--no-sandbox", "--test-type", "--disable-gpu", "--no-first-run", "--force-device-scale-factor=1",
-       "--disable-background-networking", "--disable-component-update", "--disable-sync",
-       "--enable-logging=stderr", "--v=0",
-       "--user-data-dir=" + (server.Folder() / ("profile" + run)).string(), "--window-position=40,30",
+       "--disable-background-networking", "--disable-component-update", "--disable-sync", "--enable-logging=stderr",
+       "--v=0", "--user-data-dir=" + (server.Folder() / ("profile" + run)).string(), "--window-position=40,30",
        "--window-size=" + std::to_string(page.width) + "," + std::to_string(page.height), "--app=" + url},
       {"DISPLAY=" + server.Display(), "HOME=" + server.Folder().string()}, game->log_);
   if (!game->browser_) {

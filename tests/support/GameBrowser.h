@@ -21,8 +21,7 @@ class GameBrowser {
  public:
 #ifdef VZ_SOURCE_DIR
   // nullptr, with the reason in *error, when no game window showed.
-  static std::unique_ptr<GameBrowser> Start(XServer& server, const std::string& query, Size page,
-                                            std::string* error) {
+  static std::unique_ptr<GameBrowser> Start(XServer& server, const std::string& query, Size page, std::string* error) {
     return StartPage(server, VZ_SOURCE_DIR "/game/games/wordvexle_h5/index.html", query, page, error);
   }
 #endif

@@ -34,9 +34,10 @@ bool CanCreateIn(const std::filesystem::path& dir) {
 
 ReadOnlyFolder::ReadOnlyFolder(std::filesystem::path dir) : dir_(std::move(dir)) {
   std::error_code ec;
-  std::filesystem::permissions(dir_, std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
-                               std::filesystem::perm_options::remove,
-                               ec);
+  std::filesystem::permissions(
+      dir_,
+      std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+      std::filesystem::perm_options::remove, ec);
   if (CanCreateIn(dir_)) immutable_ = SetImmutable(dir_, true);
   active_ = !CanCreateIn(dir_);
 }

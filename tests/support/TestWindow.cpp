@@ -9,8 +9,8 @@ using x11::XcbPtr;
 
 namespace {
 
-void SetProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type,
-                 uint8_t format, uint32_t count, const void* data) {
+void SetProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type, uint8_t format, uint32_t count,
+                 const void* data) {
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, prop, type, format, count, data);
 }
 
@@ -20,27 +20,24 @@ TestWindow::TestWindow(XServer& server, const TestWindowSpec& spec) : server_(se
   xcb_connection_t* c = server.Connection();
   id_ = xcb_generate_id(c);
   // 24-bit TrueColor pixel: 0xRRGGBB.
-  const uint32_t pixel = (uint32_t{RedOf(spec.colour)} << 16) |
-                         (uint32_t{GreenOf(spec.colour)} << 8) | BlueOf(spec.colour);
+  const uint32_t pixel = (uint32_t{RedOf(spec.colour)} << 16) | (uint32_t{GreenOf(spec.colour)} << 8) |
+                         BlueOf(spec.colour);
   const uint32_t values[] = {pixel, spec.eventMask | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, id_, server.Root(),
-                    static_cast<int16_t>(spec.rect.left), static_cast<int16_t>(spec.rect.top),
-                    static_cast<uint16_t>(spec.rect.Width()),
-                    static_cast<uint16_t>(spec.rect.Height()), 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, id_, server.Root(), static_cast<int16_t>(spec.rect.left),
+                    static_cast<int16_t>(spec.rect.top), static_cast<uint16_t>(spec.rect.Width()),
+                    static_cast<uint16_t>(spec.rect.Height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                     XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
 
-  SetProperty(c, id_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-              static_cast<uint32_t>(spec.title.size()), spec.title.data());
+  SetProperty(c, id_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, static_cast<uint32_t>(spec.title.size()),
+              spec.title.data());
   SetProperty(c, id_, server.Atom("_NET_WM_NAME"), server.Atom("UTF8_STRING"), 8,
               static_cast<uint32_t>(spec.title.size()), spec.title.data());
   std::string wmClass = "vztest";
   wmClass.push_back('\0');
   wmClass += spec.resClass;
   wmClass.push_back('\0');
-  SetProperty(c, id_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-              static_cast<uint32_t>(wmClass.size()), wmClass.data());
+  SetProperty(c, id_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, static_cast<uint32_t>(wmClass.size()), wmClass.data());
   // WM_NORMAL_HINTS with USPosition | USSize, so the manager honours them.
   uint32_t hints[18] = {};
   hints[0] = 1 | 2;
@@ -63,16 +60,16 @@ TestWindow::TestWindow(XServer& server, const TestWindowSpec& spec) : server_(se
   // Shown: viewable, and with a manager, managed (WM_STATE NormalState).
   const xcb_atom_t wmState = server.Atom("WM_STATE");
   XcbPtr<xcb_get_property_reply_t> check(xcb_get_property_reply(
-      c, xcb_get_property(c, 0, server.Root(), server.Atom("_NET_SUPPORTING_WM_CHECK"),
-                          XCB_ATOM_WINDOW, 0, 1), nullptr));
+      c, xcb_get_property(c, 0, server.Root(), server.Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+      nullptr));
   const bool managed = check && xcb_get_property_value_length(check.get()) == 4;
   shown_ = WaitUntil([&] {
     XcbPtr<xcb_get_window_attributes_reply_t> a(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id_), nullptr));
     if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE) return false;
     if (!managed) return true;
-    XcbPtr<xcb_get_property_reply_t> st(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, id_, wmState, wmState, 0, 1), nullptr));
+    XcbPtr<xcb_get_property_reply_t> st(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id_, wmState, wmState, 0, 1), nullptr));
     return st && xcb_get_property_value_length(st.get()) >= 4 &&
            *static_cast<uint32_t*>(xcb_get_property_value(st.get())) == 1;
   });

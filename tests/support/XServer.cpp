@@ -19,8 +19,8 @@ std::string ReadDisplayNumber(int fd, int timeoutMs) {
   std::string text;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (text.find('\n') == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return "";
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return "";
@@ -52,11 +52,10 @@ std::unique_ptr<XServer> XServer::Start(const Options& options, std::string* err
 
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return fail("pipe failed");
-  const std::string screen =
-      std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
-  s->xvfb_ = ChildProcess::Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                  screen, "-nolisten", "tcp", "-noreset"},
-                                 {}, s->Folder() / "xvfb.log", fds[1]);
+  const std::string screen = std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
+  s->xvfb_ = ChildProcess::Start(
+      {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {},
+      s->Folder() / "xvfb.log", fds[1]);
   close(fds[1]);
   const std::string number = s->xvfb_ ? ReadDisplayNumber(fds[0], 15000) : "";
   close(fds[0]);
@@ -71,11 +70,11 @@ std::unique_ptr<XServer> XServer::Start(const Options& options, std::string* err
   s->root_ = xcb_setup_roots_iterator(xcb_get_setup(s->conn_.get())).data->root;
 
   if (options.windowManager) {
-    s->wm_ = ChildProcess::Start({"openbox", "--sm-disable"},
-                                 {"DISPLAY=" + s->display_, "HOME=" + s->Folder().string(),
-                                  "XDG_CONFIG_HOME=" + (s->Folder() / "config").string(),
-                                  "XDG_CACHE_HOME=" + (s->Folder() / "cache").string()},
-                                 s->Folder() / "openbox.log");
+    s->wm_ = ChildProcess::Start(
+        {"openbox", "--sm-disable"},
+        {"DISPLAY=" + s->display_, "HOME=" + s->Folder().string(),
+         "XDG_CONFIG_HOME=" + (s->Folder() / "config").string(), "XDG_CACHE_HOME=" + (s->Folder() / "cache").string()},
+        s->Folder() / "openbox.log");
     if (!s->wm_) return fail("cannot start openbox");
     // openbox names its check window before it handles map requests, and
     // a window mapped in between is never managed: it is ready once a probe
@@ -84,14 +83,16 @@ std::unique_ptr<XServer> XServer::Start(const Options& options, std::string* err
     const xcb_atom_t wmState = s->Atom("WM_STATE");
     auto probeManaged = [&]() {
       const xcb_window_t probe = xcb_generate_id(c);
-      xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, s->root_, 0, 0, 16, 16, 0,
-                        XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+      xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, s->root_, 0, 0, 16, 16, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                        XCB_COPY_FROM_PARENT, 0, nullptr);
       xcb_map_window(c, probe);
-      const bool managed = WaitUntil([&] {
-        XcbPtr<xcb_get_property_reply_t> r(xcb_get_property_reply(
-            c, xcb_get_property(c, 0, probe, wmState, wmState, 0, 1), nullptr));
-        return r && xcb_get_property_value_length(r.get()) > 0;
-      }, 300);
+      const bool managed = WaitUntil(
+          [&] {
+            XcbPtr<xcb_get_property_reply_t> r(
+                xcb_get_property_reply(c, xcb_get_property(c, 0, probe, wmState, wmState, 0, 1), nullptr));
+            return r && xcb_get_property_value_length(r.get()) > 0;
+          },
+          300);
       xcb_destroy_window(c, probe);
       s->Sync();
       return managed;
@@ -110,16 +111,15 @@ XServer::~XServer() {
   if (xvfb_) xvfb_->Stop();
 }
 
-std::unique_ptr<ChildProcess> XServer::Launch(const std::vector<std::string>& argv,
-                                              const std::string& logName) {
+std::unique_ptr<ChildProcess> XServer::Launch(const std::vector<std::string>& argv, const std::string& logName) {
   return ChildProcess::Start(argv, {"DISPLAY=" + display_, "HOME=" + Folder().string()},
                              logName.empty() ? std::filesystem::path() : Folder() / logName);
 }
 
 xcb_atom_t XServer::Atom(const char* name) {
   xcb_connection_t* c = Connection();
-  XcbPtr<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+  XcbPtr<xcb_intern_atom_reply_t> r(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
   return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
@@ -128,8 +128,8 @@ void XServer::Sync() {
       xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr));
 }
 
-XcbPtr<xcb_generic_event_t> XServer::WaitForEvent(
-    const std::function<bool(const xcb_generic_event_t&)>& match, int timeoutMs) {
+XcbPtr<xcb_generic_event_t> XServer::WaitForEvent(const std::function<bool(const xcb_generic_event_t&)>& match,
+                                                  int timeoutMs) {
   for (auto it = pending_.begin(); it != pending_.end(); ++it) {
     if (match(**it)) {
       XcbPtr<xcb_generic_event_t> e = std::move(*it);
@@ -145,8 +145,8 @@ XcbPtr<xcb_generic_event_t> XServer::WaitForEvent(
       if (match(*e)) return e;
       pending_.push_back(std::move(e));
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || xcb_connection_has_error(Connection())) return nullptr;
     pollfd p{xcb_get_file_descriptor(Connection()), POLLIN, 0};
     poll(&p, 1, static_cast<int>(left.count()));

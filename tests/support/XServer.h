@@ -41,8 +41,7 @@ class XServer {
   const std::filesystem::path& Folder() const { return dir_.Path(); }
 
   // Starts a program on this display with HOME in the server's folder.
-  std::unique_ptr<ChildProcess> Launch(const std::vector<std::string>& argv,
-                                       const std::string& logName = "");
+  std::unique_ptr<ChildProcess> Launch(const std::vector<std::string>& argv, const std::string& logName = "");
 
   xcb_atom_t Atom(const char* name);
   // A round trip: every request sent before has been handled.
@@ -50,8 +49,8 @@ class XServer {
   // The first event on the test's connection for which `match` holds,
   // waiting up to `timeoutMs`; other events are kept for later calls.
   // nullptr on timeout.
-  x11::XcbPtr<xcb_generic_event_t> WaitForEvent(
-      const std::function<bool(const xcb_generic_event_t&)>& match, int timeoutMs = 3000);
+  x11::XcbPtr<xcb_generic_event_t> WaitForEvent(const std::function<bool(const xcb_generic_event_t&)>& match,
+                                                int timeoutMs = 3000);
 
  private:
   XServer() = default;

@@ -51,7 +51,10 @@ class BugReportDialogTest : public ::testing::Test {
 };
 
 TEST_F(BugReportDialogTest, ReportHoldsWhatTheWindowShows) {
-  struct Case { QString screen; const char* screenLine; };
+  struct Case {
+    QString screen;
+    const char* screenLine;
+  };
   const Case cases[] = {{QStringLiteral("Screen: 5:120,64"), "Screen: 5:120,64\n"},
                         {QString(), "Screen: game not located\n"}};
   for (const Case& c : cases) {
@@ -248,7 +251,8 @@ TEST(BugReportWindowChild, DISABLED_ShowOnX11) {
 }
 
 std::string Property(xcb_connection_t* conn, xcb_window_t window, xcb_atom_t property) {
-  const xcb_get_property_cookie_t cookie = xcb_get_property(conn, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
+  const xcb_get_property_cookie_t cookie =
+      xcb_get_property(conn, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
   xcb_get_property_reply_t* reply = xcb_get_property_reply(conn, cookie, nullptr);
   if (!reply) return {};
   const std::string value(static_cast<const char*>(xcb_get_property_value(reply)),
@@ -261,27 +265,30 @@ TEST(BugReportWindowTest, X11ClassIsLibBRDlg) {
   std::string error;
   auto server = XServer::Start({}, &error);
   ASSERT_NE(server, nullptr) << error;
-  auto child = server->Launch({std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_also_run_disabled_tests",
-                               "--gtest_filter=BugReportWindowChild.DISABLED_ShowOnX11"},
-                              "bugreport-child.log");
+  auto child =
+      server->Launch({std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_also_run_disabled_tests",
+                      "--gtest_filter=BugReportWindowChild.DISABLED_ShowOnX11"},
+                     "bugreport-child.log");
   ASSERT_NE(child, nullptr);
 
   xcb_connection_t* conn = server->Connection();
   const xcb_atom_t netName = server->Atom("_NET_WM_NAME");
   std::string windowClass;
-  const bool found = WaitUntil([&] {
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(conn, xcb_query_tree(conn, server->Root()), nullptr);
-    if (!tree) return false;
-    const xcb_window_t* kids = xcb_query_tree_children(tree);
-    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-      if (Property(conn, kids[i], netName) == "Send Bug Report" ||
-          Property(conn, kids[i], XCB_ATOM_WM_NAME) == "Send Bug Report") {
-        windowClass = Property(conn, kids[i], XCB_ATOM_WM_CLASS);
-      }
-    }
-    std::free(tree);
-    return !windowClass.empty();
-  }, 20000);
+  const bool found = WaitUntil(
+      [&] {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(conn, xcb_query_tree(conn, server->Root()), nullptr);
+        if (!tree) return false;
+        const xcb_window_t* kids = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+          if (Property(conn, kids[i], netName) == "Send Bug Report" ||
+              Property(conn, kids[i], XCB_ATOM_WM_NAME) == "Send Bug Report") {
+            windowClass = Property(conn, kids[i], XCB_ATOM_WM_CLASS);
+          }
+        }
+        std::free(tree);
+        return !windowClass.empty();
+      },
+      20000);
   ASSERT_TRUE(found) << "no \"Send Bug Report\" window appeared; the child said:\n"
                      << ReadFile(server->Folder() / "bugreport-child.log");
   EXPECT_EQ(windowClass, std::string("libBRDlg\0libBRDlg\0", 18));

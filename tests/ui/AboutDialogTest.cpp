@@ -20,7 +20,10 @@ TEST(AboutDialogTest, LinkLinesOpenTheirPagesUnderAHandCursor) {
   about.show();
   ProcessUntil([&] { return about.isVisible(); });
 
-  struct Case { int id; const char* url; };
+  struct Case {
+    int id;
+    const char* url;
+  };
   const Case cases[] = {{CAboutDlg::kWebsiteLink, "https://www.vexle.com"},
                         {CAboutDlg::kSupportLink, "https://www.vexle.com/support"}};
   for (const Case& c : cases) {

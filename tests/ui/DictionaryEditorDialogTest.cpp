@@ -96,7 +96,9 @@ TEST_F(DictionaryEditorDialogTest, ClickingAResultSelectsItForRemoval) {
 }
 
 TEST_F(DictionaryEditorDialogTest, WordsOutsideAsciiKeepTheirDictionaryBytes) {
-  Open("caf\xE9\r\n\x8A" "ah\r\n");
+  Open(
+      "caf\xE9\r\n\x8A"
+      "ah\r\n");
   TypeText(Word(), "caf");
   EXPECT_EQ(Items(), QStringList{QString::fromUtf8("café")});
   Word()->setText(QString::fromUtf8("šah"));
@@ -105,18 +107,25 @@ TEST_F(DictionaryEditorDialogTest, WordsOutsideAsciiKeepTheirDictionaryBytes) {
 }
 
 TEST_F(DictionaryEditorDialogTest, Utf8DictionaryIsEditedInUtf8) {
-  Open("\xC3\xA9" "clair\r\n\xC3\x89" "cole\r\ncat\r\n");
+  Open(
+      "\xC3\xA9"
+      "clair\r\n\xC3\x89"
+      "cole\r\ncat\r\n");
   TypeText(Word(), QString::fromUtf8("éc"));
   EXPECT_EQ(Items(), (QStringList{QString::fromUtf8("éclair"), QString::fromUtf8("École")}));
   Results()->setCurrentRow(0);
   Button(DictionaryEditorDialog::kRemove)->click();
   EXPECT_EQ(dialog_->StatusText(), QString::fromUtf8("Removed - éclair"));
-  EXPECT_EQ(ReadFile(Dict()), "\xC3\x89" "cole\r\ncat\r\n");
+  EXPECT_EQ(ReadFile(Dict()),
+            "\xC3\x89"
+            "cole\r\ncat\r\n");
 
   Word()->setText(QString::fromUtf8("élève"));
   Button(DictionaryEditorDialog::kAdd)->click();
   EXPECT_EQ(dialog_->StatusText(), QString::fromUtf8("Added - élève"));
-  EXPECT_EQ(ReadFile(Dict()), "\xC3\x89" "cole\r\ncat\r\n\xC3\xA9l\xC3\xA8ve\r\n");
+  EXPECT_EQ(ReadFile(Dict()),
+            "\xC3\x89"
+            "cole\r\ncat\r\n\xC3\xA9l\xC3\xA8ve\r\n");
 }
 
 TEST_F(DictionaryEditorDialogTest, ChoosingAFileShowsItAndClearsTheSearch) {

@@ -40,9 +40,8 @@ Shot CaptureAtDpi(int dpi, const std::string& qtScale = "") {
   EXPECT_TRUE(server) << error;
   if (!server) return {};
   const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
-  xcb_change_property(server->Connection(), XCB_PROP_MODE_REPLACE, server->Root(),
-                      server->Atom("RESOURCE_MANAGER"), XCB_ATOM_STRING, 8,
-                      static_cast<uint32_t>(resources.size()), resources.data());
+  xcb_change_property(server->Connection(), XCB_PROP_MODE_REPLACE, server->Root(), server->Atom("RESOURCE_MANAGER"),
+                      XCB_ATOM_STRING, 8, static_cast<uint32_t>(resources.size()), resources.data());
   server->Sync();
 
   const auto folder = server->Folder() / "program";
@@ -94,7 +93,8 @@ Shot CaptureAtDpi(int dpi, const std::string& qtScale = "") {
 
 int ChannelDiff(Colour a, Colour b) {
   int d = 0;
-  for (int shift : {0, 8, 16}) d += std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
+  for (int shift : {0, 8, 16})
+    d += std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
   return d / 3;
 }
 
@@ -154,8 +154,7 @@ TEST(HighDpiWindowTest, WindowAtHighDpiIsThe96DpiWindowOnlyLarger) {
         worstBand = y;
       }
     }
-    EXPECT_LT(double(total) / (skin.Width() * skin.Height()), 0.06)
-        << "saved " << shot.saved << " and " << plain.saved;
+    EXPECT_LT(double(total) / (skin.Width() * skin.Height()), 0.06) << "saved " << shot.saved << " and " << plain.saved;
     EXPECT_LT(worstShare, 0.4) << "rows from " << worstBand << "; saved " << shot.saved << " and " << plain.saved;
   }
 }
@@ -190,11 +189,13 @@ TEST(HighDpiWindowTest, MenuBarGrowsByTheWindowsOneScale) {
 // The DPI sum's steps choose the size: 96 x 96 is drawn as it is, the
 // first step starts just above it.
 TEST(HighDpiWindowTest, DpiSumStepsChooseTheScale) {
+  // clang-format off
   const struct {
     int sum;
     double scale;
   } cases[] = {{0, 1.0},    {192, 1.0},  {193, 1.0},  {194, 1.25}, {240, 1.25}, {241, 1.25},
                {242, 1.5},  {288, 1.5},  {289, 1.5},  {290, 2.0},  {384, 2.0},  {576, 2.0}};
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(DpiScaleFactor(c.sum), c.scale) << c.sum;
 }
 

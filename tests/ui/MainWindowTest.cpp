@@ -64,6 +64,7 @@ class MainWindowTest : public FakeDesktopFixture {
 };
 
 TEST_F(MainWindowTest, StartUpAppliesSettingsCaptionsPanesAndTimers) {
+  // clang-format off
   const struct {
     const char* ini;
     std::vector<std::string> captions;
@@ -75,6 +76,7 @@ TEST_F(MainWindowTest, StartUpAppliesSettingsCaptionsPanesAndTimers) {
       {"[AUTO-PLAY]\nAlphaList:=0\nLenList:=1\n", {"Alpha", "- Length -", "Random"}, true},
       {"[AUTO-PLAY]\nAlphaList:=0\n", {"Alpha", "Length", "Random"}, true},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ini);
     auto d = Open(c.ini);
@@ -210,8 +212,7 @@ TEST_F(MainWindowTest, LengthAfterAlphaKeepsEqualLengthsAToZAndTheAlphaDirection
   auto d = Open("[AUTO-PLAY]\nA_Ascend:=1\n");
   Fill(*d, {"eat", "tears", "rate", "ate", "tear", "stare", "tea"});
   d->OnLength();  // L_Ascend 0 -> 1: longest first
-  EXPECT_EQ(Items(*d),
-            (std::vector<std::string>{"stare", "tears", "rate", "tear", "ate", "eat", "tea"}));
+  EXPECT_EQ(Items(*d), (std::vector<std::string>{"stare", "tears", "rate", "tear", "ate", "eat", "tea"}));
   EXPECT_TRUE(settings_.A_Ascend);
   EXPECT_EQ(IniValue("A_Ascend:"), 1);
   EXPECT_EQ(IniValue("L_Ascend:"), 1);
@@ -235,6 +236,7 @@ TEST_F(MainWindowTest, RandomKeepsTheWordsAndClearsTheSelection) {
 
 TEST_F(MainWindowTest, OrderChosenWhileTheFinderRunsAppliesWhenItEnds) {
   const std::vector<std::string> az = {"ate", "eat", "rate", "tea", "tear"};
+  // clang-format off
   const struct {
     const char* name;
     std::vector<void (CBaseTemplateDlg::*)()> presses;
@@ -245,6 +247,7 @@ TEST_F(MainWindowTest, OrderChosenWhileTheFinderRunsAppliesWhenItEnds) {
       {"the latest choice wins", {&CBaseTemplateDlg::OnAlpha, &CBaseTemplateDlg::OnLength},
        {"rate", "tear", "ate", "eat", "tea"}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto d = Open();
@@ -395,8 +398,7 @@ TEST_F(MainWindowTest, DefinitionOpensTheSelectedWordsSearchPage) {
   d->OnDefinition();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].path(), "/search");
-  EXPECT_EQ(opened[0].toString(QUrl::FullyEncoded).toStdString(),
-            "https://www.dictionary.com/search?q=caf%C3%A9");
+  EXPECT_EQ(opened[0].toString(QUrl::FullyEncoded).toStdString(), "https://www.dictionary.com/search?q=caf%C3%A9");
   d->OnRoom();
   // The practice game installed next to the program.
   EXPECT_TRUE(opened.back().path().endsWith("/games/wordvexle_h5/index.html"))

@@ -90,7 +90,11 @@ class MenuCommandsTest : public FakeDesktopFixture {
 };
 
 TEST_F(MenuCommandsTest, WindowCommandsOpenTheirWindows) {
-  struct Case { const char* item; const char* window; };
+  struct Case {
+    const char* item;
+    const char* window;
+  };
+  // clang-format off
   const Case cases[] = {
       {"Program options", "vz::CProgramOptions"},
       {"Options", "vz::CProgramOptions"},  // the tray menu's
@@ -98,6 +102,7 @@ TEST_F(MenuCommandsTest, WindowCommandsOpenTheirWindows) {
       {"About Vexle Zindy", "vz::CAboutDlg"},
       {"&Submit a bug report", "vz::BugReportDialog"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(RunModal(QString::fromLatin1(c.item)), c.window) << c.item;
   }
@@ -105,7 +110,10 @@ TEST_F(MenuCommandsTest, WindowCommandsOpenTheirWindows) {
 }
 
 TEST_F(MenuCommandsTest, PageCommandsOpenTheirPages) {
-  struct Case { const char* item; std::function<bool(const QUrl&)> expected; };
+  struct Case {
+    const char* item;
+    std::function<bool(const QUrl&)> expected;
+  };
   const Case cases[] = {
       {"Request a feature", [](const QUrl& u) { return u == QUrl("https://www.vexle.com/support/feature-request"); }},
       {"Website", [](const QUrl& u) { return u == QUrl("https://www.vexle.com"); }},

@@ -37,7 +37,9 @@ class ProgramOptionsTest : public ::testing::Test {
   std::filesystem::path Ini() const { return dir_ / "Karvo.ini"; }
 
   template <class T>
-  T* Get(int id) const { return qobject_cast<T*>(dialog_->Control(id)); }
+  T* Get(int id) const {
+    return qobject_cast<T*>(dialog_->Control(id));
+  }
   QCheckBox* Check(int id) const { return Get<QCheckBox>(id); }
   QComboBox* PlayTime() const { return Get<QComboBox>(CProgramOptions::kPlayTime); }
   QSlider* Speed() const { return Get<QSlider>(CProgramOptions::kPlaySpeed); }
@@ -137,8 +139,13 @@ TEST_F(ProgramOptionsTest, DefaultResetsTheControlsButWritesNothing) {
 }
 
 TEST_F(ProgramOptionsTest, SliderEndsShowInTheCaption) {
-  struct Case { int position; const char* caption; };
-  const Case cases[] = {{1, "Play Speed        1  "}, {10, "Play Speed        10  "}, {0, "Play Speed        1  "},
+  struct Case {
+    int position;
+    const char* caption;
+  };
+  const Case cases[] = {{1, "Play Speed        1  "},
+                        {10, "Play Speed        10  "},
+                        {0, "Play Speed        1  "},
                         {11, "Play Speed        10  "}};
   Open();
   for (const Case& c : cases) {

@@ -74,7 +74,8 @@ TEST_P(SaveFaultShownTest, OptionsStayOpenSayingSoAndOkWorksOnceTheDiskDoes) {
   ASSERT_TRUE(UnderFault([&] { ok->click(); }));
   EXPECT_NE(dialog.result(), QDialog::Accepted) << "the caller would reload the old values";
   // The message names the file and the reason.
-  EXPECT_TRUE(dialog.SaveError().startsWith(QStringLiteral("Options not saved - Karvo.ini: "))) << dialog.SaveError().toStdString();
+  EXPECT_TRUE(dialog.SaveError().startsWith(QStringLiteral("Options not saved - Karvo.ini: ")))
+      << dialog.SaveError().toStdString();
   EXPECT_NE(dialog.SaveError(), QStringLiteral("Options not saved - Karvo.ini: cannot be written"));
   EXPECT_EQ(ReadFile(Ini()), before);
 
@@ -115,8 +116,7 @@ TEST_P(SaveFaultShownTest, ListOrderButtonSaysTheOrderWasNotSaved) {
   EXPECT_TRUE(settings_.RandList) << "the order still applies until the program ends";
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultShownTest,
-                         ::testing::Values(FolderFault::kDiskFull, FolderFault::kReadOnly),
+INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultShownTest, ::testing::Values(FolderFault::kDiskFull, FolderFault::kReadOnly),
                          [](const auto& info) { return FaultName(info.param); });
 
 }  // namespace

@@ -27,6 +27,7 @@ struct NameCase {
   QString shown;
 };
 
+// clang-format off
 const NameCase kNames[] = {
     {"UTF-8", "Kl\xC3\xA4nge.wav", QString::fromUtf8("Klänge.wav")},
     {"code page 1252", "Kl\xE4nge.wav", QString::fromUtf8("Klänge.wav")},
@@ -34,6 +35,7 @@ const NameCase kNames[] = {
     {"a byte code page 1252 lacks", "a\x81" "b.wav", QStringLiteral("a?b.wav")},
     {"ASCII", "ding.wav", QStringLiteral("ding.wav")},
 };
+// clang-format on
 
 class SettingsTextTest : public ::testing::Test {
  protected:
@@ -67,7 +69,9 @@ TEST_F(SettingsTextTest, ANameTheUserTypesIsStoredInUtf8) {
   CProgramOptions dialog(settings, CConfig(Ini()));
   qobject_cast<QLineEdit*>(dialog.Control(CProgramOptions::kSoundFile))->setText(QString::fromUtf8("Glöckchen.wav"));
   qobject_cast<QPushButton*>(dialog.Control(CProgramOptions::kOk))->click();
-  EXPECT_EQ(CConfig(Ini()).GetString("SOUND", "SoundFile:", ""), "Gl\xC3\xB6" "ckchen.wav");
+  EXPECT_EQ(CConfig(Ini()).GetString("SOUND", "SoundFile:", ""),
+            "Gl\xC3\xB6"
+            "ckchen.wav");
 }
 
 TEST_F(SettingsTextTest, DictionaryEditorShowsTheDictionaryByTheSameRule) {

@@ -26,8 +26,8 @@ std::set<int> InkRows(const QImage& image, const QImage& background, QRect area,
       const QColor was = background.pixelColor(x, y);
       const int full = std::abs(text.red() - was.red()) + std::abs(text.green() - was.green()) +
                        std::abs(text.blue() - was.blue());
-      const int moved =
-          std::abs(now.red() - was.red()) + std::abs(now.green() - was.green()) + std::abs(now.blue() - was.blue());
+      const int moved = std::abs(now.red() - was.red()) + std::abs(now.green() - was.green()) +
+                        std::abs(now.blue() - was.blue());
       if (full > 0 && 2 * moved >= full) {
         rows.insert(y);
         break;
@@ -88,11 +88,13 @@ TEST(StatusPaneTest, PaneShowsEveryRowOfItsTextsInk) {
 TEST(StatusPaneTest, PanePlacementFitsTheInkOfOtherFonts) {
   UiApp();
   const QRect pane(20, 30, 102, 13);
+  // clang-format off
   const struct {
     const char* family;
     int pixels;
   } fonts[] = {{"Nimbus Sans", 13}, {"DejaVu Sans", 13}, {"DejaVu Sans", 15}, {"Nimbus Sans", 15},
                {"DejaVu Serif", 14}};
+  // clang-format on
   for (const auto& f : fonts) {
     QFont font(QString::fromLatin1(f.family));
     font.setPixelSize(f.pixels);

@@ -27,10 +27,10 @@ TEST(TempFilesTest, ManualPicturesWriteNothingThroughPlantedNames) {
   // Qt makes a runtime folder in TMPDIR when the session names none.
   fs::create_directories(dir / "runtime");
   fs::permissions(dir / "runtime", fs::perms::owner_all);
-  const int code = RunProgram({(fs::path(VZ_BIN_DIR) / "manual-shots").string(), (dir / "out").string()},
-                              {"TMPDIR=" + tmp.string(), "QT_QPA_PLATFORM=offscreen",
-                               "XDG_RUNTIME_DIR=" + (dir / "runtime").string()},
-                              dir / "run.log");
+  const int code = RunProgram(
+      {(fs::path(VZ_BIN_DIR) / "manual-shots").string(), (dir / "out").string()},
+      {"TMPDIR=" + tmp.string(), "QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + (dir / "runtime").string()},
+      dir / "run.log");
   ASSERT_EQ(code, 0) << ReadFile(dir / "run.log");
   EXPECT_TRUE(fs::exists(dir / "out" / "manual-options.png"));
   EXPECT_EQ(ReadFile(dir / "victim"), "keep");

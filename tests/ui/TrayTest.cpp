@@ -39,9 +39,8 @@ class TrayTest : public ::testing::Test {
     server_ = XServer::Start(options, &error);
     ASSERT_TRUE(server_) << error;
     if (tray) {
-      trayer_ = server_->Launch({"trayer", "--edge", "top", "--align", "right", "--widthtype",
-                                 "request", "--height", "24"},
-                                "trayer.log");
+      trayer_ = server_->Launch(
+          {"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24"}, "trayer.log");
       ASSERT_TRUE(trayer_);
       ASSERT_TRUE(WaitUntil([&] { return Find([](const XWindow& w) { return w.instance == "trayer"; }).has_value(); }));
     }
@@ -49,16 +48,14 @@ class TrayTest : public ::testing::Test {
     const std::filesystem::path& folder = folder_;
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(std::filesystem::path(VZ_BIN_DIR) / "vexle-zindy", folder / "vexle-zindy");
-    WriteFile(folder / "Karvo.ini", std::string("[GENERAL]\nMinimizeToTray:=") +
-                                         (minimizeToTray ? "1" : "0") + "\nAlwaysOnTop:=0\n");
+    WriteFile(folder / "Karvo.ini",
+              std::string("[GENERAL]\nMinimizeToTray:=") + (minimizeToTray ? "1" : "0") + "\nAlwaysOnTop:=0\n");
     log_ = server_->Folder() / "program.log";
-    program_ = ChildProcess::Start({(folder / "vexle-zindy").string()},
-                                   {"DISPLAY=" + server_->Display(), "QT_QPA_PLATFORM=xcb",
-                                    "HOME=" + server_->Folder().string()},
-                                   log_);
+    program_ = ChildProcess::Start(
+        {(folder / "vexle-zindy").string()},
+        {"DISPLAY=" + server_->Display(), "QT_QPA_PLATFORM=xcb", "HOME=" + server_->Folder().string()}, log_);
     ASSERT_TRUE(program_);
-    ASSERT_TRUE(WaitUntil([&] { return MainWindow() && MainWindow()->viewable; }, 15000))
-        << ReadFile(log_);
+    ASSERT_TRUE(WaitUntil([&] { return MainWindow() && MainWindow()->viewable; }, 15000)) << ReadFile(log_);
   }
 
   void Walk(xcb_window_t parent, int px, int py, std::vector<XWindow>& out) {
@@ -115,9 +112,8 @@ class TrayTest : public ::testing::Test {
     return Find([](const XWindow& w) { return w.instance == "vexle-zindy" && w.title == kTitle; });
   }
   std::optional<XWindow> TrayIcon() {
-    return Find([](const XWindow& w) {
-      return w.instance == "vexle-zindy" && w.title.empty() && w.viewable && w.width <= 32;
-    });
+    return Find(
+        [](const XWindow& w) { return w.instance == "vexle-zindy" && w.title.empty() && w.viewable && w.width <= 32; });
   }
 
   // The ICCCM state of a client window: 1 normal, 3 iconic, 0 withdrawn.
@@ -199,8 +195,8 @@ TEST_F(TrayTest, MinimiseHidesToTheTrayAndDoubleClickBringsItBackWhereTheUserPut
   EXPECT_NE(WmState(main), 3) << "hidden, not merely minimised";
 
   const XWindow icon = *TrayIcon();
-  Xdotool({"mousemove", std::to_string(icon.x + icon.width / 2), std::to_string(icon.y + icon.height / 2),
-           "click", "--repeat", "2", "--delay", "80", "1"});
+  Xdotool({"mousemove", std::to_string(icon.x + icon.width / 2), std::to_string(icon.y + icon.height / 2), "click",
+           "--repeat", "2", "--delay", "80", "1"});
   ASSERT_TRUE(WaitUntil([&] { return MainWindow() && MainWindow()->viewable; }));
   EXPECT_EQ(WmState(main), 1);
   EXPECT_TRUE(WaitUntil([&] { return !TrayIcon().has_value(); }));
@@ -213,14 +209,15 @@ TEST_F(TrayTest, ExitFromTheTrayMenuEndsTheProgram) {
   Minimise(MainWindow()->id);
   ASSERT_TRUE(WaitUntil([&] { return TrayIcon().has_value(); })) << ReadFile(log_);
   const XWindow icon = *TrayIcon();
-  Xdotool({"mousemove", std::to_string(icon.x + icon.width / 2), std::to_string(icon.y + icon.height / 2),
-           "click", "3"});
+  Xdotool(
+      {"mousemove", std::to_string(icon.x + icon.width / 2), std::to_string(icon.y + icon.height / 2), "click", "3"});
   // The menu is open when a popup of the program shows; Up picks its last
   // item, Exit.
   ASSERT_TRUE(WaitUntil([&] {
     return Find([](const XWindow& w) {
              return w.instance == "vexle-zindy" && w.viewable && w.height > 40 && w.title.empty();
-           }).has_value();
+           })
+        .has_value();
   }));
   Xdotool({"key", "Up", "Return"});
   ASSERT_TRUE(WaitUntil([&] { return !program_->Running(); }, 10000));

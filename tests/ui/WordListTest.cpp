@@ -81,10 +81,12 @@ class WordListPressTest : public WordListTest {
     WordListTest::SetUp();
     list_->installEventFilter(&buttons_);
     list_->viewport()->installEventFilter(&buttons_);
-    ASSERT_TRUE(WaitUntil([&] {
-      QApplication::processEvents();
-      return list_->isVisible() && list_->windowHandle() && list_->windowHandle()->isExposed();
-    }, ScaledWait(5000)));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          QApplication::processEvents();
+          return list_->isVisible() && list_->windowHandle() && list_->windowHandle()->isExposed();
+        },
+        ScaledWait(5000)));
   }
 
   // A right click at `at` (list coordinates) with the X server's own mouse;
@@ -105,11 +107,14 @@ class WordListPressTest : public WordListTest {
     auto click = server_->Launch(
         {"xdotool", "mousemove", std::to_string(screen.x()), std::to_string(screen.y()), "click", "3"}, "xdotool.log");
     EXPECT_TRUE(click);
-    EXPECT_TRUE(WaitUntil([&] {
-      QApplication::processEvents();
-      // An open menu takes the release.
-      return buttons_.presses > pressesBefore && (buttons_.releases > releasesBefore || opened);
-    }, ScaledWait(5000))) << "the click never reached the list";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          QApplication::processEvents();
+          // An open menu takes the release.
+          return buttons_.presses > pressesBefore && (buttons_.releases > releasesBefore || opened);
+        },
+        ScaledWait(5000)))
+        << "the click never reached the list";
     QApplication::processEvents();
     return opened;
   }

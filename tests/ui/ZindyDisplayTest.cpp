@@ -52,11 +52,13 @@ class ZindyDisplayTest : public ::testing::Test {
 };
 
 TEST_F(ZindyDisplayTest, PlaceTableFollowsElementPositions) {
+  // clang-format off
   const struct {
     int position;
     Point place;
   } cases[] = {{0, {30, 24}}, {5, {150, 24}}, {6, {60, 30}},  {14, {50, 30}}, {15, {60, 30}},
                {17, {69, 48}}, {18, {75, 50}}, {19, {75, 50}}, {20, {60, 30}}};
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(ZindyDisplay::Place(c.position), c.place) << c.position;
 }
 

@@ -34,8 +34,7 @@ TEST_F(CaptureCommandTest, FileSizeLimitKeepsTheOldPictureAndSaysWhy) {
                                   ZindyPath().string(), handle, (dir / "shot.bmp").string()},
                                  env, logs / "limited.log");
   EXPECT_EQ(limited, 1) << ReadFile(logs / "limited.log");
-  EXPECT_NE(ReadFile(logs / "limited.log").find("File too large"), std::string::npos)
-      << ReadFile(logs / "limited.log");
+  EXPECT_NE(ReadFile(logs / "limited.log").find("File too large"), std::string::npos) << ReadFile(logs / "limited.log");
   EXPECT_EQ(ReadFile(dir / "shot.bmp"), old);
   EXPECT_EQ(EntryNames(dir.Path()), std::set<std::string>{"shot.bmp"}) << "no temporary file left";
 

@@ -19,9 +19,8 @@ TEST_F(ChromiumPageTest, AppWindowHasASyntheticPageChildCoveringItsClientArea) {
             "<!doctype html><html><head><title>Tulo Board</title></head>"
             "<body style='margin:0;background:#3c8a2e'></body></html>");
   auto browser = server_->Launch(
-      {"chromium", "--no-sandbox", "--test-type", "--disable-gpu", "--no-first-run",
-       "--disable-background-networking", "--disable-component-update", "--disable-sync",
-       "--user-data-dir=" + (server_->Folder() / "profile").string(),
+      {"chromium", "--no-sandbox", "--test-type", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+       "--disable-component-update", "--disable-sync", "--user-data-dir=" + (server_->Folder() / "profile").string(),
        "--window-position=40,30", "--window-size=900,700", "--app=file://" + page.string()},
       "chromium.log");
   ASSERT_TRUE(browser);
@@ -30,8 +29,7 @@ TEST_F(ChromiumPageTest, AppWindowHasASyntheticPageChildCoveringItsClientArea) {
   const bool found = WaitUntil(
       [&] {
         for (WindowId w : desktop_->TopLevelWindows()) {
-          if (desktop_->ClassName(w) == "Chromium" && desktop_->Title(w) == "Tulo Board" &&
-              desktop_->IsVisible(w)) {
+          if (desktop_->ClassName(w) == "Chromium" && desktop_->Title(w) == "Tulo Board" && desktop_->IsVisible(w)) {
             window = w;
             return true;
           }
@@ -67,8 +65,7 @@ TEST_F(ChromiumPageTest, AppWindowHasASyntheticPageChildCoveringItsClientArea) {
   EXPECT_EQ(desktop_->WindowFromPoint(mid), pageChild);
   const Colour pageColour = MakeColour(0x3c, 0x8a, 0x2e);
   auto cornerPixel = [&] {
-    return desktop_->CaptureScreen({client->left, client->top, client->left + 1, client->top + 1})
-        .GetPixel(0, 0);
+    return desktop_->CaptureScreen({client->left, client->top, client->left + 1, client->top + 1}).GetPixel(0, 0);
   };
   EXPECT_TRUE(WaitUntil([&] { return cornerPixel() == pageColour; }, 10000))
       << "client's top-left pixel is " << std::hex << cornerPixel();
@@ -80,6 +77,7 @@ TEST_F(ChromiumPageTest, AppWindowHasASyntheticPageChildCoveringItsClientArea) {
 }
 
 TEST(PageChildTest, BrowserClassesAndHandleEncoding) {
+  // clang-format off
   struct Case {
     const char* resClass;
     bool browser;
@@ -88,6 +86,7 @@ TEST(PageChildTest, BrowserClassesAndHandleEncoding) {
       {"google-chrome-beta", true}, {"Microsoft-edge", true}, {"Firefox", false},
       {"", false},             {"XTerm", false},
   };
+  // clang-format on
   for (const Case& k : cases) {
     EXPECT_EQ(x11::IsChromiumBrowserClass(k.resClass), k.browser) << k.resClass;
   }

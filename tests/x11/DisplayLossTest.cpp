@@ -24,7 +24,7 @@ constexpr const char* kWords = "cat\r\nact\r\nsat\r\ncast\r\n";
 
 struct LossRow {
   std::string name;
-  std::string program;            // in the build's bin folder
+  std::string program;  // in the build's bin folder
   std::vector<std::string> args;
   std::string message;  // the line it ends with on stderr
   // Whether the program is up and holding its connection.
@@ -39,6 +39,7 @@ bool HasWindowTitled(Desktop& d, const std::string& prefix) {
   return false;
 }
 
+// clang-format off
 const LossRow kRows[] = {
     {"DesktopProgram", "vexle-zindy", {},
      "vexle-zindy: lost the connection to the X display; stopped",
@@ -46,6 +47,7 @@ const LossRow kRows[] = {
     {"ZindyWatch", "zindy", {"watch"}, "zindy watch: lost the connection to the X display",
      [](const ChildProcess& p, Desktop&) { return !p.Out().empty(); }},
 };
+// clang-format on
 
 // The Xvfb process of `server`: the one whose output goes to its log.
 std::optional<pid_t> ServerPid(const XServer& server) {
@@ -90,7 +92,8 @@ TEST_P(DisplayLossTest, ProgramEndsPromptlyWithOneLineAndLeavesItsFilesAlone) {
              .err = folder / "program.err"});
   ASSERT_TRUE(program);
   ASSERT_TRUE(WaitUntil([&] { return row.running(*program, *desktop); }, 30000))
-      << "the program did not come up; stderr:\n" << program->Err();
+      << "the program did not come up; stderr:\n"
+      << program->Err();
   ASSERT_FALSE(program->WaitForExit(0)) << program->Err();
 
   ASSERT_EQ(::kill(*serverPid, SIGKILL), 0);

@@ -21,8 +21,7 @@ class X11CaptureTest : public X11DesktopTest, public ::testing::WithParamInterfa
       for (int x = r.left; x < r.right; ++x) {
         if (b.GetPixel(x, y) != c) {
           return ::testing::AssertionFailure()
-                 << "pixel (" << x << ", " << y << ") is " << std::hex << b.GetPixel(x, y)
-                 << ", want " << c;
+                 << "pixel (" << x << ", " << y << ") is " << std::hex << b.GetPixel(x, y) << ", want " << c;
         }
       }
     }
@@ -209,8 +208,8 @@ TEST_P(X11CaptureTest, PicturesKeptByTheCallerStayAsTaken) {
     for (size_t i = 0; i < kept.size(); ++i) {
       SCOPED_TRACE(i);
       const uint32_t p = pixels[i];
-      EXPECT_TRUE(AllPixels(kept[i], {0, 0, at.Width(), at.Height()},
-                            MakeColour((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF)));
+      EXPECT_TRUE(
+          AllPixels(kept[i], {0, 0, at.Width(), at.Height()}, MakeColour((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF)));
       EXPECT_TRUE(TopBytesZero(kept[i]));
     }
   };

@@ -22,8 +22,7 @@ class X11InputTest : public X11DesktopTest {
   }
 
   XcbPtr<xcb_generic_event_t> NextOfType(uint8_t type) {
-    return server_->WaitForEvent(
-        [type](const xcb_generic_event_t& e) { return (e.response_type & 0x7F) == type; });
+    return server_->WaitForEvent([type](const xcb_generic_event_t& e) { return (e.response_type & 0x7F) == type; });
   }
 
   // The unshifted keysym of a keycode, from the test's own connection.
@@ -98,14 +97,13 @@ TEST_F(X11InputTest, ClicksArriveAtTheWindowPointWithTheRightButton) {
     EXPECT_EQ(p->event, w->Id());
     EXPECT_EQ(p->detail, k.xButton);
     EXPECT_EQ((Point{p->event_x, p->event_y}), k.at);
-    EXPECT_EQ(reinterpret_cast<const xcb_button_release_event_t*>(release.get())->detail,
-              k.xButton);
+    EXPECT_EQ(reinterpret_cast<const xcb_button_release_event_t*>(release.get())->detail, k.xButton);
   }
 }
 
 TEST_F(X11InputTest, ControlZeroChordArrivesAsFourKeyEventsInOrder) {
-  auto w = Show("Keys", {100, 100, 400, 300}, MakeColour(1, 2, 3),
-                XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE);
+  auto w =
+      Show("Keys", {100, 100, 400, 300}, MakeColour(1, 2, 3), XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE);
   ASSERT_TRUE(desktop_->SetForegroundWindow(w->Id()));
   MoveTo(200, 200);
 
@@ -137,8 +135,7 @@ TEST_F(X11InputTest, ControlZeroChordArrivesAsFourKeyEventsInOrder) {
     EXPECT_EQ((key->state & XCB_MOD_MASK_CONTROL) != 0, k.controlHeld);
   }
   EXPECT_FALSE(server_->WaitForEvent(
-      [](const xcb_generic_event_t& e) { return (e.response_type & 0x7F) == XCB_KEY_PRESS; },
-      200));
+      [](const xcb_generic_event_t& e) { return (e.response_type & 0x7F) == XCB_KEY_PRESS; }, 200));
 }
 
 TEST_F(X11InputTest, SwappedPointerMappingIsReportedAndHeldButtonsArePhysical) {
@@ -152,8 +149,7 @@ TEST_F(X11InputTest, SwappedPointerMappingIsReportedAndHeldButtonsArePhysical) {
   EXPECT_TRUE(desktop_->IsButtonHeld(MouseButton::kLeft));
   EXPECT_FALSE(desktop_->IsButtonHeld(MouseButton::kRight));
   xcb_connection_t* c = server_->Connection();
-  XcbPtr<xcb_query_pointer_reply_t> q(
-      xcb_query_pointer_reply(c, xcb_query_pointer(c, server_->Root()), nullptr));
+  XcbPtr<xcb_query_pointer_reply_t> q(xcb_query_pointer_reply(c, xcb_query_pointer(c, server_->Root()), nullptr));
   ASSERT_TRUE(q);
   EXPECT_EQ(q->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_3), XCB_BUTTON_MASK_3);
   desktop_->SendMouseButton(MouseButton::kLeft, true);

@@ -11,8 +11,8 @@ void ReserveTop(XServer& server, xcb_window_t w, uint32_t height, uint32_t width
   const uint32_t strut[12] = {0, 0, height, 0, 0, 0, 0, 0, 0, width - 1, 0, 0};
   xcb_change_property(server.Connection(), XCB_PROP_MODE_REPLACE, w, server.Atom("_NET_WM_STRUT_PARTIAL"),
                       XCB_ATOM_CARDINAL, 32, 12, strut);
-  xcb_change_property(server.Connection(), XCB_PROP_MODE_REPLACE, w, server.Atom("_NET_WM_STRUT"),
-                      XCB_ATOM_CARDINAL, 32, 4, strut);
+  xcb_change_property(server.Connection(), XCB_PROP_MODE_REPLACE, w, server.Atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
+                      32, 4, strut);
   server.Sync();
 }
 
@@ -50,7 +50,11 @@ TEST_P(PlacementTest, WorkAreaLeavesOutAPanelsStrip) {
   TestWindow panel(*server_, spec);
   ASSERT_TRUE(panel.Shown());
   ReserveTop(*server_, panel.Id(), 28, static_cast<uint32_t>(screen.width));
-  EXPECT_TRUE(WaitUntil([&] { return desktop_->WorkArea() == Rect{0, 28, screen.width, screen.height}; }, 3000))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return desktop_->WorkArea() == Rect{0, 28, screen.width, screen.height};
+      },
+      3000))
       << "work area top " << desktop_->WorkArea().top;
 }
 

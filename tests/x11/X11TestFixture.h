@@ -29,8 +29,7 @@ class X11DesktopTest : public ::testing::Test {
     desktop_ = std::move(opened).Value();
   }
 
-  std::unique_ptr<TestWindow> Show(const std::string& title, Rect rect,
-                                   Colour colour = MakeColour(0x20, 0x40, 0x80),
+  std::unique_ptr<TestWindow> Show(const std::string& title, Rect rect, Colour colour = MakeColour(0x20, 0x40, 0x80),
                                    uint32_t eventMask = 0) {
     TestWindowSpec spec;
     spec.title = title;

@@ -13,8 +13,7 @@ Rect FrameOf(XServer& server, xcb_window_t client) {
   xcb_connection_t* c = server.Connection();
   XcbPtr<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, client), nullptr));
   if (!t) return {};
-  XcbPtr<xcb_get_geometry_reply_t> g(
-      xcb_get_geometry_reply(c, xcb_get_geometry(c, t->parent), nullptr));
+  XcbPtr<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, t->parent), nullptr));
   if (!g) return {};
   const int b = g->border_width;
   return {g->x, g->y, g->x + g->width + 2 * b, g->y + g->height + 2 * b};
@@ -29,6 +28,7 @@ TEST_F(ManagedWindowsTest, ReportsTitleClassAndRectanglesOfClientWindows) {
   auto a = Show("Alpha", {100, 120, 500, 420});
   auto b = Show("Beta \xC3\xA9t\xC3\xA9", {600, 200, 1100, 700});
 
+  // clang-format off
   struct Case {
     TestWindow* window;
     std::string title;
@@ -38,6 +38,7 @@ TEST_F(ManagedWindowsTest, ReportsTitleClassAndRectanglesOfClientWindows) {
       {a.get(), "Alpha", "AlphaClass", {100, 120, 500, 420}},
       {b.get(), "Beta \xC3\xA9t\xC3\xA9", "Beta \xC3\xA9t\xC3\xA9" "Class", {600, 200, 1100, 700}},
   };
+  // clang-format on
   const std::vector<WindowId> all = desktop_->TopLevelWindows();
   for (const Case& k : cases) {
     SCOPED_TRACE(k.title);
@@ -263,10 +264,10 @@ TEST_F(UnmanagedWindowsTest, ChildWindowsListsDescendantsParentsFirst) {
   xcb_connection_t* c = server_->Connection();
   const xcb_window_t child = xcb_generate_id(c);
   const xcb_window_t grandchild = xcb_generate_id(c);
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, child, a->Id(), 10, 20, 100, 50, 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, grandchild, child, 5, 5, 10, 10, 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, child, a->Id(), 10, 20, 100, 50, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, grandchild, child, 5, 5, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
   xcb_map_subwindows(c, a->Id());
   xcb_map_subwindows(c, child);
   server_->Sync();

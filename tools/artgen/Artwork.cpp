@@ -11,7 +11,8 @@ std::vector<Picture> DrawAllPictures(const Fonts& fonts) {
   // The program's own icon as a plain picture; white is transparent.
   all.push_back({128, "application icon", DrawAppIcon(32, fonts).ToTransparentWhiteBitmap(theme::kDialogGrey)});
   all.push_back({133, "small icon: play the sound file", DrawPlayIcon().ToTransparentWhiteBitmap(theme::kDialogGrey)});
-  all.push_back({134, "small icon: browse for a sound file", DrawBrowseIcon().ToTransparentWhiteBitmap(theme::kDialogGrey)});
+  all.push_back(
+      {134, "small icon: browse for a sound file", DrawBrowseIcon().ToTransparentWhiteBitmap(theme::kDialogGrey)});
   const Canvas skin = DrawSkin(fonts);
   all.push_back({156, "main dialog skin", skin.ToBitmap()});
   for (Picture& p : DrawButtons(skin, fonts)) all.push_back(std::move(p));

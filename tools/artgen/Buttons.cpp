@@ -44,9 +44,11 @@ void BulbSymbol(Canvas& c, float x, float y, float s, Rgba col) {
 
 void PointerSymbol(Canvas& c, float x, float y, float s, Rgba col) {
   // A mouse pointer: the bot's click.
+  // clang-format off
   const PointF arrow[] = {{x + s * 0.2f, y},          {x + s * 0.2f, y + s * 0.8f}, {x + s * 0.4f, y + s * 0.62f},
                           {x + s * 0.55f, y + s},     {x + s * 0.7f, y + s * 0.93f}, {x + s * 0.56f, y + s * 0.57f},
                           {x + s * 0.82f, y + s * 0.55f}};
+  // clang-format on
   c.FillPolygon(arrow, Solid(col));
 }
 
@@ -126,6 +128,7 @@ std::vector<Picture> DrawButtons(const Canvas& skin, const Fonts& fonts) {
     int normal, hover, pressed, disabled;
     const char* what;
   };
+  // clang-format off
   const Row rows[] = {
       {kCollapseAt, {"Collapse", kSlate, [](Canvas& c, float x, float y, float s, Rgba col) { ChevronSymbol(c, x, y, s, col, true); }},
        138, 139, 140, 160, "Collapse, expanded"},
@@ -136,6 +139,7 @@ std::vector<Picture> DrawButtons(const Canvas& skin, const Fonts& fonts) {
       {kAutoPlayAt, {"AutoPlay", kGo, PlaySymbol}, 150, 151, 152, 164, "AutoPlay, not playing"},
       {kAutoPlayAt, {"Stop", kStop, StopSymbol}, 153, 154, 155, 159, "AutoPlay, playing (Stop)"},
   };
+  // clang-format on
   const char* stateNames[] = {"normal", "hover", "pressed", "disabled"};
   std::vector<Picture> out;
   for (const Row& row : rows) {

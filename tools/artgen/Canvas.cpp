@@ -39,8 +39,7 @@ Paint VerticalGradient(float y0, Rgba top, float y1, Rgba bottom) {
 }
 
 Canvas::Canvas(int width, int height, Rgba fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      pixels_(static_cast<size_t>(width_) * height_, fill) {}
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(static_cast<size_t>(width_) * height_, fill) {}
 
 void Canvas::Blend(int x, int y, Rgba c, float coverage) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
@@ -71,19 +70,16 @@ void Canvas::FillCoverage(float x0, float y0, float x1, float y1, const Paint& p
 }
 
 void Canvas::Fill(const Paint& paint) {
-  FillCoverage(0, 0, static_cast<float>(width_), static_cast<float>(height_), paint,
-               [](float, float) { return 1.0f; });
+  FillCoverage(0, 0, static_cast<float>(width_), static_cast<float>(height_), paint, [](float, float) { return 1.0f; });
 }
 
 void Canvas::FillRoundRect(float x0, float y0, float x1, float y1, float radius, const Paint& paint) {
   radius = std::min({radius, (x1 - x0) / 2, (y1 - y0) / 2});
-  FillCoverage(x0, y0, x1, y1, paint, [=](float px, float py) {
-    return Clamp01(0.5f - RoundBoxDistance(px, py, x0, y0, x1, y1, radius));
-  });
+  FillCoverage(x0, y0, x1, y1, paint,
+               [=](float px, float py) { return Clamp01(0.5f - RoundBoxDistance(px, py, x0, y0, x1, y1, radius)); });
 }
 
-void Canvas::StrokeRoundRect(float x0, float y0, float x1, float y1, float radius, float width,
-                             const Paint& paint) {
+void Canvas::StrokeRoundRect(float x0, float y0, float x1, float y1, float radius, float width, const Paint& paint) {
   radius = std::min({radius, (x1 - x0) / 2, (y1 - y0) / 2});
   FillCoverage(x0, y0, x1, y1, paint, [=](float px, float py) {
     const float d = RoundBoxDistance(px, py, x0, y0, x1, y1, radius);

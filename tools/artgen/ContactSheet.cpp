@@ -22,7 +22,8 @@ void DrawWhiteTransparent(Canvas& c, const Bitmap& b, int x, int y, Rect source)
     for (int sx = source.left; sx < source.right; ++sx) {
       const Colour px = b.GetPixel(sx, sy);
       if (px == MakeColour(255, 255, 255)) continue;
-      c.Blend(x + sx - source.left, y + sy - source.top, {RedOf(px) / 255.0f, GreenOf(px) / 255.0f, BlueOf(px) / 255.0f, 1}, 1);
+      c.Blend(x + sx - source.left, y + sy - source.top,
+              {RedOf(px) / 255.0f, GreenOf(px) / 255.0f, BlueOf(px) / 255.0f, 1}, 1);
     }
   }
 }
@@ -36,8 +37,9 @@ Rect TileRect(int tile) {
 void MockPushButton(Canvas& c, const Fonts& fonts, Rect r, const char* caption) {
   c.FillRoundRect(static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right),
                   static_cast<float>(r.bottom), 2, Solid(Hex(0x9A9A9A)));
-  c.FillRoundRect(r.left + 1.0f, r.top + 1.0f, r.right - 1.0f, r.bottom - 1.0f, 1.5f,
-                  VerticalGradient(static_cast<float>(r.top), Hex(0xFAFAFA), static_cast<float>(r.bottom), Hex(0xE2E2E2)));
+  c.FillRoundRect(
+      r.left + 1.0f, r.top + 1.0f, r.right - 1.0f, r.bottom - 1.0f, 1.5f,
+      VerticalGradient(static_cast<float>(r.top), Hex(0xFAFAFA), static_cast<float>(r.bottom), Hex(0xE2E2E2)));
   fonts.sans.DrawCentred(c, (r.left + r.right) / 2.0f, (r.top + r.bottom) / 2.0f, caption, 11, Hex(0x202020));
 }
 
@@ -68,11 +70,14 @@ Canvas DialogPreview(const std::vector<Picture>& pictures, const Fonts& fonts, b
     DrawWhiteTransparent(c, marker, kDisplay.left + LetterPlace(0).x, kDisplay.top + LetterPlace(0).y - 12,
                          {0, 0, marker.Width(), marker.Height()});
     const int t = kWordList.Width() / 3;
-    MockPushButton(c, fonts, {kOrderStrip.left, kOrderStrip.top, kOrderStrip.left + t, kOrderStrip.bottom}, "- Alpha -");
-    MockPushButton(c, fonts, {kOrderStrip.left + t, kOrderStrip.top, kOrderStrip.left + 2 * t, kOrderStrip.bottom}, "Length");
-    MockPushButton(c, fonts, {kOrderStrip.left + 2 * t, kOrderStrip.top, kOrderStrip.right, kOrderStrip.bottom}, "Random");
-    const char* words[] = {"ant", "ape", "lane", "lap", "late", "leap", "neat", "pale", "pan", "pane", "pant", "peat",
-                           "plan", "plane", "plant", "plate", "tan", "tea"};
+    MockPushButton(c, fonts, {kOrderStrip.left, kOrderStrip.top, kOrderStrip.left + t, kOrderStrip.bottom},
+                   "- Alpha -");
+    MockPushButton(c, fonts, {kOrderStrip.left + t, kOrderStrip.top, kOrderStrip.left + 2 * t, kOrderStrip.bottom},
+                   "Length");
+    MockPushButton(c, fonts, {kOrderStrip.left + 2 * t, kOrderStrip.top, kOrderStrip.right, kOrderStrip.bottom},
+                   "Random");
+    const char* words[] = {"ant",  "ape",  "lane", "lap",  "late",  "leap",  "neat",  "pale", "pan",
+                           "pane", "pant", "peat", "plan", "plane", "plant", "plate", "tan",  "tea"};
     for (int i = 0; i < 18; ++i) {
       const int col = i / 6, row = i % 6;
       const int x = kWordList.left + 3 + col * 40, y = kWordList.top + 11 + row * 12;

@@ -57,15 +57,16 @@ std::vector<Picture> DrawEditorStrips(const Fonts& fonts) {
     c.FillRoundRect(cx - 5.5f, cy - 1.5f - 1, cx + 5.5f, cy + 1.5f - 1, 0.8f, Solid(ink));
   };
   const FontFace* font = &fonts.sans;
-  const Content browse = [font](Canvas& c, float cx, float cy, Rgba ink) { font->DrawCentred(c, cx, cy, "Browse...", 9, ink); };
+  const Content browse = [font](Canvas& c, float cx, float cy, Rgba ink) {
+    font->DrawCentred(c, cx, cy, "Browse...", 9, ink);
+  };
   std::vector<Picture> strips;
-  strips.push_back(
-      Strip(175, "dictionary editor: Add (normal, pressed, hover)", 23, 21, Hex(0x7BD36B), Hex(0x2F8A36), kWhite, 5, plus));
-  strips.push_back(
-      Strip(176, "dictionary editor: choose file (normal, pressed, hover)", 59, 13, Hex(0xF7E2B4), Hex(0xC99151), kInk, 3,
-            browse));
-  strips.push_back(
-      Strip(177, "dictionary editor: Remove (normal, pressed, hover)", 23, 21, Hex(0xF08A6A), Hex(0xB8392A), kWhite, 5, minus));
+  strips.push_back(Strip(175, "dictionary editor: Add (normal, pressed, hover)", 23, 21, Hex(0x7BD36B), Hex(0x2F8A36),
+                         kWhite, 5, plus));
+  strips.push_back(Strip(176, "dictionary editor: choose file (normal, pressed, hover)", 59, 13, Hex(0xF7E2B4),
+                         Hex(0xC99151), kInk, 3, browse));
+  strips.push_back(Strip(177, "dictionary editor: Remove (normal, pressed, hover)", 23, 21, Hex(0xF08A6A),
+                         Hex(0xB8392A), kWhite, 5, minus));
   return strips;
 }
 

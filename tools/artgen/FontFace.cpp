@@ -85,13 +85,16 @@ void FontFace::Draw(Canvas& canvas, int x, int baseline, std::string_view text, 
     for (unsigned row = 0; row < bitmap.rows; ++row) {
       const unsigned char* line = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
       for (unsigned col = 0; col < bitmap.width; ++col) {
-        if (line[col]) canvas.Blend(x + gx + static_cast<int>(col), baseline - top + static_cast<int>(row), colour, line[col] / 255.0f);
+        if (line[col])
+          canvas.Blend(x + gx + static_cast<int>(col), baseline - top + static_cast<int>(row), colour,
+                       line[col] / 255.0f);
       }
     }
   });
 }
 
-void FontFace::DrawCentred(Canvas& canvas, float cx, float cy, std::string_view text, int pixelSize, Rgba colour) const {
+void FontFace::DrawCentred(Canvas& canvas, float cx, float cy, std::string_view text, int pixelSize,
+                           Rgba colour) const {
   const Extent e = Measure(text, pixelSize);
   const int x = static_cast<int>(std::lround(cx - (e.inkLeft + e.inkRight) / 2.0f));
   const int baseline = static_cast<int>(std::lround(cy + (e.ascent - e.descent) / 2.0f));

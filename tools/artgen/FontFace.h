@@ -22,11 +22,11 @@ class FontFace {
   ~FontFace();
 
   struct Extent {
-    int width = 0;    // advance of the whole text in pixels
-    int ascent = 0;   // ink above the baseline
-    int descent = 0;  // ink below the baseline
-    int inkLeft = 0;  // first inked column relative to the pen start
-    int inkRight = 0; // one past the last inked column
+    int width = 0;     // advance of the whole text in pixels
+    int ascent = 0;    // ink above the baseline
+    int descent = 0;   // ink below the baseline
+    int inkLeft = 0;   // first inked column relative to the pen start
+    int inkRight = 0;  // one past the last inked column
   };
   Extent Measure(std::string_view text, int pixelSize) const;
   // Draws text with its pen starting at (x, baseline); only ASCII is used.

@@ -18,7 +18,8 @@ Canvas DrawAppIcon(int size, const Fonts& fonts) {
                   Solid(WithAlpha(Hex(0x000000), small ? 0 : 0.35f)));
   c.FillRoundRect(inset, inset, size - inset, size - inset, r, Solid(Hex(0x123A1E)));
   c.FillRoundRect(inset + std::max(1.0f, k), inset + std::max(1.0f, k), size - inset - std::max(1.0f, k),
-                  size - inset - std::max(1.0f, k), r - 1, VerticalGradient(inset, Hex(0x4A9A58), size - inset, Hex(0x1E5A2E)));
+                  size - inset - std::max(1.0f, k), r - 1,
+                  VerticalGradient(inset, Hex(0x4A9A58), size - inset, Hex(0x1E5A2E)));
   // A wooden letter tile.
   const float tx0 = small ? 3 : 13 * k, ty0 = small ? 2.5f : 9 * k;
   const float tx1 = small ? size - 3.0f : 51 * k, ty1 = small ? size - 3.5f : 47 * k;

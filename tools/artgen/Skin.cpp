@@ -43,8 +43,10 @@ void DrawDisplayBoard(Canvas& skin) {
   for (int i = 0; i < 6; ++i) {
     const Point p = LetterPlace(i);
     const float sx = static_cast<float>(kDisplay.left + p.x), sy = static_cast<float>(kDisplay.top + p.y);
-    skin.FillRoundRect(sx - 1, sy - 1, sx + kTileSize + 1, sy + kTileSize + 1, 3.5f, Solid(WithAlpha(Hex(0x000000), 0.18f)));
-    skin.FillRoundRect(sx - 1, sy + kTileSize, sx + kTileSize + 1, sy + kTileSize + 1.5f, 1, Solid(WithAlpha(kWhite, 0.06f)));
+    skin.FillRoundRect(sx - 1, sy - 1, sx + kTileSize + 1, sy + kTileSize + 1, 3.5f,
+                       Solid(WithAlpha(Hex(0x000000), 0.18f)));
+    skin.FillRoundRect(sx - 1, sy + kTileSize, sx + kTileSize + 1, sy + kTileSize + 1.5f, 1,
+                       Solid(WithAlpha(kWhite, 0.06f)));
   }
 }
 
@@ -81,7 +83,8 @@ void DrawListFrame(Canvas& skin) {
 void DrawInfoBand(Canvas& skin) {
   const float y0 = static_cast<float>(kInfoBand.top), y1 = static_cast<float>(kInfoBand.bottom);
   const float w = static_cast<float>(kSkinWidth);
-  skin.FillRoundRect(0, y1, w, y1 + 3, 0, VerticalGradient(y1, WithAlpha(Hex(0x000000), 0.35f), y1 + 3, WithAlpha(Hex(0x000000), 0)));
+  skin.FillRoundRect(0, y1, w, y1 + 3, 0,
+                     VerticalGradient(y1, WithAlpha(Hex(0x000000), 0.35f), y1 + 3, WithAlpha(Hex(0x000000), 0)));
   skin.FillRoundRect(0, y0, w, y1, 0, Wood(y0, kParchmentTop, y1, kParchmentBottom, 0.025f));
   skin.FillRoundRect(0, y0, w, y0 + 1, 0, Solid(kWoodDark));
   skin.FillRoundRect(0, y0 + 1, w, y0 + 2, 0, Solid(WithAlpha(kWhite, 0.6f)));

@@ -56,8 +56,8 @@ inline constexpr Point LetterPlace(int i) { return {30 + 24 * i, 24}; }
 inline constexpr Size kMarkerSize{16, 12};
 
 // Glyph-sheet tile of each letter a..z; any other character uses tile 55.
-inline constexpr int kLetterTile[26] = {9, 13, 6, 21, 1, 19, 15, 11, 5, 23, 7, 10, 3,
-                                        14, 4, 18, 24, 8, 0, 2, 22, 20, 17, 16, 12, 25};
+inline constexpr int kLetterTile[26] = {9,  13, 6,  21, 1, 19, 15, 11, 5,  23, 7,  10, 3,
+                                        14, 4,  18, 24, 8, 0,  2,  22, 20, 17, 16, 12, 25};
 inline constexpr int kOtherCharacterTile = 55;
 
 }  // namespace vz::art::theme

@@ -14,8 +14,8 @@ namespace vz::game {
 // cutter and the tests that check the committed pictures share it.
 struct ReferenceCut {
   int id;
-  const char* screen;   // game URL options that show the screen
-  bool hover;           // drawn in the hover shade (hot=1)
+  const char* screen;  // game URL options that show the screen
+  bool hover;          // drawn in the hover shade (hot=1)
   int width, height;
   // The picture's top-left corner relative to the origin, or, for a
   // caption, the button rectangle (dx, dy, right, bottom) whose white

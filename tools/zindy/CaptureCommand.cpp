@@ -72,8 +72,8 @@ int CaptureCommand(const Args& args) {
     std::fprintf(stderr, "zindy capture: %s\n", written.Message().c_str());
     return 1;
   }
-  std::printf("window 0x%08" PRIx64 ": %dx%d picture written to %s\n", static_cast<uint64_t>(window),
-              picture.Width(), picture.Height(), file.c_str());
+  std::printf("window 0x%08" PRIx64 ": %dx%d picture written to %s\n", static_cast<uint64_t>(window), picture.Width(),
+              picture.Height(), file.c_str());
   return 0;
 }
 

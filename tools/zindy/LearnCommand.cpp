@@ -105,10 +105,14 @@ const char* LearnHelp() {
 }
 
 int LearnCommand(const Args& args) {
-  const StatusOr<ParsedOptions> parsed =
-      ParseOptions(args,
-                   {{"--rect", true}, {"--ink", true}, {"--bg", true}, {"--tol", true}, {"--font", true},
-                    {"--table", true}, {"--save", true}, {"--no-learn", false}});
+  const StatusOr<ParsedOptions> parsed = ParseOptions(args, {{"--rect", true},
+                                                             {"--ink", true},
+                                                             {"--bg", true},
+                                                             {"--tol", true},
+                                                             {"--font", true},
+                                                             {"--table", true},
+                                                             {"--save", true},
+                                                             {"--no-learn", false}});
   if (!parsed.Ok()) return UsageError("learn", parsed.Message());
   if (parsed->operands.empty()) return UsageError("learn", "IMAGE is missing");
   if (parsed->operands.size() > 1) return UsageError("learn", "unexpected argument '" + parsed->operands[1] + "'");
@@ -170,8 +174,9 @@ int LearnCommand(const Args& args) {
   const PictureResult picture = ReadPictureFile(image);
   if (!picture.Ok()) return FileError("cannot read " + picture.Message());
   if (rect.right >= picture.Value().Width() || rect.bottom >= picture.Value().Height()) {
-    return UsageError("learn", "--rect " + *rectText + " reaches beyond the picture (" + std::to_string(picture.Value().Width()) +
-                      " x " + std::to_string(picture.Value().Height()) + ")");
+    return UsageError("learn", "--rect " + *rectText + " reaches beyond the picture (" +
+                                   std::to_string(picture.Value().Width()) + " x " +
+                                   std::to_string(picture.Value().Height()) + ")");
   }
 
   Bitmap region;

@@ -77,7 +77,7 @@ int WordsCommand(const Args& args) {
   if (!store.dictionaryLoaded.load()) {
     const std::filesystem::path path = store.ResolvePath();
     std::error_code ec;
-    const std::string reason = !std::filesystem::exists(path, ec)       ? "No such file or directory"
+    const std::string reason = !std::filesystem::exists(path, ec)        ? "No such file or directory"
                                : std::filesystem::is_directory(path, ec) ? "Is a directory"
                                                                          : "cannot be read";
     return Failure("words", "cannot read dictionary '" + path.string() + "': " + reason);
