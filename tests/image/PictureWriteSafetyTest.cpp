@@ -82,8 +82,12 @@ TEST_P(PictureWriteFaultTest, FailedWriteLeavesEverythingAsItWas) {
 
   EXPECT_EQ(*result, "failed");
   EXPECT_EQ(folder.Entries(), before) << "nothing removed, no temporary file left";
-  if (target != Target::kNothing) EXPECT_EQ(ReadFile(folder / writer.file), old);
-  if (target == Target::kLinkToExistingFile) EXPECT_TRUE(std::filesystem::is_symlink(named));
+  if (target != Target::kNothing) {
+    EXPECT_EQ(ReadFile(folder / writer.file), old);
+  }
+  if (target == Target::kLinkToExistingFile) {
+    EXPECT_TRUE(std::filesystem::is_symlink(named));
+  }
 
   // Once the fault is gone the same write replaces the picture, through the link.
   ASSERT_TRUE(writer.write(named, BigPicture()));
