@@ -449,8 +449,10 @@ TEST_P(ScaledPageTest, PageIsDrawnAsManyTimesLargerAsItsScale) {
       << "the game did not start; see " << server_->Folder();
   EXPECT_EQ(game::NumberField(*page, "dpr"), scale) << *page;
   if (w.app) {
-    EXPECT_EQ(game::IntField(*page, "width"), 560) << *page;
-    EXPECT_EQ(game::IntField(*page, "height"), 400) << *page;
+    // Chromium rounds the window to whole screen pixels and the page up
+    // from them: at 1.5 a 560x400 page came out 562x400 or 562x402.
+    EXPECT_NEAR(game::IntField(*page, "width").value_or(0), 560, 3) << *page;
+    EXPECT_NEAR(game::IntField(*page, "height").value_or(0), 400, 3) << *page;
   }
 
   WindowId window = kNoWindow;
@@ -465,8 +467,15 @@ TEST_P(ScaledPageTest, PageIsDrawnAsManyTimesLargerAsItsScale) {
         return false;
       },
       ScaledWait(10000)));
+  if (!w.app) {
+    // --size is the window's, in CSS pixels.
+    const Rect client = desktop_->ClientRect(window).value_or(Rect{});
+    EXPECT_NEAR(client.Width(), 560 * scale, 2);
+    EXPECT_NEAR(client.Height(), 400 * scale, 2);
+  }
   // The latest screen event gives the page's size once the window has
-  // settled; the picture follows a frame later.
+  // settled; the picture follows a frame later. A page rounded up past its
+  // window (see above) shows a few pixels less than its size.
   Size expected, drawn;
   const bool matched = WaitUntil(
       [&] {
@@ -478,7 +487,7 @@ TEST_P(ScaledPageTest, PageIsDrawnAsManyTimesLargerAsItsScale) {
         if (!SnapshotWindow(window, WindowSnapshot())) return false;
         const Rect box = FeltBox(WindowSnapshot());
         drawn = {box.Width(), box.Height()};
-        return std::abs(drawn.width - expected.width) <= 2 && std::abs(drawn.height - expected.height) <= 2;
+        return std::abs(drawn.width - expected.width) <= 3 && std::abs(drawn.height - expected.height) <= 3;
       },
       ScaledWait(5000));
   EXPECT_TRUE(matched) << "page drawn " << drawn.width << "x" << drawn.height << ", expected " << expected.width << "x"
