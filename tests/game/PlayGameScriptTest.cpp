@@ -217,7 +217,7 @@ TEST_F(PlayGameScriptTest, ScaleOutsideOneToTwoIsRefused) {
   };
   // clang-format on
   for (const auto& args : cases) {
-    const std::string value = args.back();
+    const std::string& value = args.back();
     EXPECT_EQ(Run(args), 2) << value << "\n" << Log();
     EXPECT_NE(Log().find("--scale needs a number from 1 to 2"), std::string::npos) << Log();
     EXPECT_FALSE(fs::exists(FakeArgs())) << value << ": the browser ran";

@@ -428,8 +428,8 @@ TEST_P(ScaledPageTest, PageIsDrawnAsManyTimesLargerAsItsScale) {
   const ScaledWindow& w = GetParam();
   const double scale = std::stod(w.scale);
   const std::filesystem::path log = server_->Folder() / "game.log";
-  std::vector<std::string> argv = {
-      VZ_SOURCE_DIR "/scripts/play-game", "--log", log.string(), "--scale", w.scale, "--size", "560,400"};
+  const std::string script = std::string(VZ_SOURCE_DIR) + "/scripts/play-game";
+  std::vector<std::string> argv = {script, "--log", log.string(), "--scale", w.scale, "--size", "560,400"};
   argv.insert(argv.end(), w.options.begin(), w.options.end());
   argv.insert(argv.end(), {"seed=7", "start=0", "popup=0", "site=0", "round=0"});
   const std::unique_ptr<ChildProcess> browser = server_->Launch(argv, "play-game.log");
