@@ -16,8 +16,8 @@ namespace vz::game {
 // Chromium log (quotes escaped, with a source suffix) or already filtered by
 // scripts/play-game. The game writes flat JSON: strings without escapes,
 // numbers (integers but for the page's device scale), and integer pairs for
-// points. Header-only so the tests can
-// share it. Pure functions; a missing or malformed field is nullopt.
+// points. Header-only so the tests can share it. Pure functions; a missing
+// or malformed field is nullopt.
 
 // Every event of a log file, oldest first; the JSON object of each.
 inline std::vector<std::string> ReadGameEvents(const std::filesystem::path& log) {
