@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +20,7 @@
 #include "platform/x11/X11Desktop.h"
 #include "recog/TextRecog.h"
 #include "tests/sanitizers/Instrumented.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/GameBrowser.h"
 #include "tests/support/XServer.h"
 #include "tools/refcut/GameLog.h"
@@ -24,6 +32,7 @@ namespace {
 constexpr Size kLauncherPage{1000, 720};
 constexpr Size kResizedPage{848, 600};
 const Colour kWhite = MakeColour(255, 255, 255);
+const Colour kFelt = MakeColour(29, 58, 41);  // the board's background
 
 // The practice game in real Chromium under Xvfb and openbox, read the way
 // the assistant reads it.
@@ -384,6 +393,115 @@ TEST_F(PracticeGameTest, EveryScreenIsFoundOnAnAssistantResizedPage) {
   Open("tour=1&seed=5", kResizedPage);
   CheckEveryScreen(*this, *game_, *desktop_, true);
 }
+
+// scripts/play-game at a device scale in real browsers.
+struct ScaledWindow {
+  const char* name;
+  std::vector<std::string> options;  // scripts/play-game's
+  const char* scale;
+  bool app;  // --size is the page's size rather than the window's
+};
+
+void PrintTo(const ScaledWindow& w, std::ostream* os) { *os << w.name; }
+
+class ScaledPageTest : public PracticeGameTest, public ::testing::WithParamInterface<ScaledWindow> {};
+
+// Where the page lies in a picture of its window: the board's felt reaches
+// every edge of the page, and nothing around it has its colour.
+Rect FeltBox(const Bitmap& shot) {
+  const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+  Rect box{shot.Width(), shot.Height(), 0, 0};
+  for (int y = 0; y < shot.Height(); ++y) {
+    for (int x = 0; x < shot.Width(); ++x) {
+      const Colour c = shot.GetPixel(x, y);
+      if (near(RedOf(c), RedOf(kFelt)) && near(GreenOf(c), GreenOf(kFelt)) && near(BlueOf(c), BlueOf(kFelt))) {
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+      }
+    }
+  }
+  return box;
+}
+
+// The page reports the scale the browser draws it at, and the window shows
+// its CSS pixels that many times larger.
+TEST_P(ScaledPageTest, PageIsDrawnAsManyTimesLargerAsItsScale) {
+  const ScaledWindow& w = GetParam();
+  const double scale = std::stod(w.scale);
+  const std::filesystem::path log = server_->Folder() / "game.log";
+  const std::string script = std::string(VZ_SOURCE_DIR) + "/scripts/play-game";
+  std::vector<std::string> argv = {script, "--log", log.string(), "--scale", w.scale, "--size", "560,400"};
+  argv.insert(argv.end(), w.options.begin(), w.options.end());
+  argv.insert(argv.end(), {"seed=7", "start=0", "popup=0", "site=0", "round=0"});
+  const std::unique_ptr<ChildProcess> browser = server_->Launch(argv, "play-game.log");
+  ASSERT_TRUE(browser);
+
+  std::optional<std::string> page;
+  std::string shown;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (const std::string& e : game::ReadGameEvents(log)) {
+          if (game::IsEvent(e, "page")) page = e;
+          if (game::IsEvent(e, "screen")) shown = e;
+        }
+        return page && !shown.empty();
+      },
+      ScaledWait(60000)))
+      << "the game did not start; see " << server_->Folder();
+  EXPECT_EQ(game::NumberField(*page, "dpr"), scale) << *page;
+  if (w.app) {
+    // Chromium rounds the window to whole screen pixels and the page up
+    // from them: at 1.5 a 560x400 page came out 562x400 or 562x402.
+    EXPECT_NEAR(game::IntField(*page, "width").value_or(0), 560, 3) << *page;
+    EXPECT_NEAR(game::IntField(*page, "height").value_or(0), 400, 3) << *page;
+  }
+
+  WindowId window = kNoWindow;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (WindowId id : desktop_->TopLevelWindows()) {
+          if (desktop_->Title(id).value_or("").rfind("Tulo Word Vexle", 0) == 0 && desktop_->IsVisible(id)) {
+            window = id;
+            return true;
+          }
+        }
+        return false;
+      },
+      ScaledWait(10000)));
+  if (!w.app) {
+    // --size is the window's, in CSS pixels.
+    const Rect client = desktop_->ClientRect(window).value_or(Rect{});
+    EXPECT_NEAR(client.Width(), 560 * scale, 2);
+    EXPECT_NEAR(client.Height(), 400 * scale, 2);
+  }
+  // The latest screen event gives the page's size once the window has
+  // settled; the picture follows a frame later. A page rounded up past its
+  // window (see above) shows a few pixels less than its size.
+  Size expected, drawn;
+  const bool matched = WaitUntil(
+      [&] {
+        for (const std::string& e : game::ReadGameEvents(log)) {
+          if (game::IsEvent(e, "screen")) shown = e;
+        }
+        const Point css = game::PointField(shown, "page").value_or(Point{});
+        expected = {static_cast<int>(std::lround(css.x * scale)), static_cast<int>(std::lround(css.y * scale))};
+        if (!SnapshotWindow(window, WindowSnapshot())) return false;
+        const Rect box = FeltBox(WindowSnapshot());
+        drawn = {box.Width(), box.Height()};
+        return std::abs(drawn.width - expected.width) <= 3 && std::abs(drawn.height - expected.height) <= 3;
+      },
+      ScaledWait(5000));
+  EXPECT_TRUE(matched) << "page drawn " << drawn.width << "x" << drawn.height << ", expected " << expected.width << "x"
+                       << expected.height << " from " << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Browsers, ScaledPageTest,
+                         ::testing::Values(ScaledWindow{"ChromiumAppWindow150", {}, "1.5", true},
+                                           ScaledWindow{"ChromiumAppWindow200", {}, "2", true},
+                                           ScaledWindow{"Firefox150", {"--firefox"}, "1.5", false},
+                                           ScaledWindow{"Firefox200", {"--firefox"}, "2", false}),
+                         [](const ::testing::TestParamInfo<ScaledWindow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace vz::test

@@ -15,8 +15,9 @@ namespace vz::game {
 // The practice game's console lines ("TULO {json}"), as they appear in a
 // Chromium log (quotes escaped, with a source suffix) or already filtered by
 // scripts/play-game. The game writes flat JSON: strings without escapes,
-// integers, and integer pairs for points. Header-only so the tests can
-// share it. Pure functions; a missing or malformed field is nullopt.
+// numbers (integers but for the page's device scale), and integer pairs for
+// points. Header-only so the tests can share it. Pure functions; a missing
+// or malformed field is nullopt.
 
 // Every event of a log file, oldest first; the JSON object of each.
 inline std::vector<std::string> ReadGameEvents(const std::filesystem::path& log) {
@@ -63,6 +64,16 @@ inline std::optional<int> IntField(std::string_view json, std::string_view name)
   const long v = std::strtol(s.c_str(), &end, 10);
   if (end == s.c_str()) return std::nullopt;
   return static_cast<int>(v);
+}
+
+inline std::optional<double> NumberField(std::string_view json, std::string_view name) {
+  const auto text = FieldText(json, name);
+  if (!text) return std::nullopt;
+  const std::string s(text->substr(0, 32));
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end == s.c_str()) return std::nullopt;
+  return v;
 }
 
 // "name":[x,y]

@@ -953,7 +953,9 @@ const TOUR = [
 function begin() {
   canvas.width = Math.max(1, window.innerWidth);
   canvas.height = Math.max(1, window.innerHeight);
-  log("page", { width: canvas.width, height: canvas.height, seed: OPTIONS.seed, words: WORDS.size });
+  // The browser's device scale: the canvas keeps CSS pixels and is drawn
+  // that much larger on the screen.
+  log("page", { width: canvas.width, height: canvas.height, dpr: window.devicePixelRatio, seed: OPTIONS.seed, words: WORDS.size });
   if (OPTIONS.nag === 0) nag();
   if (OPTIONS.tour) {
     state.view = TOUR[0];
