@@ -1,5 +1,8 @@
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include "image/ResourceBitmap.h"
 #include "image/Toolkit.h"
 #include "recog/TextRecog.h"
+#include "screen/ScaleFinder.h"
 
 namespace vz {
 namespace {
@@ -30,6 +34,9 @@ struct Shot {
 };
 
 constexpr Point kBoardOrigin{740, 385};
+constexpr Point kResultsOrigin{600, 180};
+constexpr Point kStartOrigin{700, 150};
+constexpr Point kPopupOrigin{640, 120};
 
 // clang-format off
 // Whole windows: the page starts at (1, 20) in a Chromium app window and
@@ -41,6 +48,14 @@ constexpr Shot kBoards[] = {
     {"chromium-2-board",    2.0,  {1, 20}, ModeBoard, kBoardOrigin},
     {"firefox-1.5-board",   1.5,  {1, 147}, ModeBoard, kBoardOrigin},
     {"firefox-2-board",     2.0,  {1, 189}, ModeBoard, kBoardOrigin},
+};
+// Cut to 80 x 80 page pixels around the anchor, and the board at scale 1.
+constexpr Shot kOtherScreens[] = {
+    {"../board",              1.0,  {1, 20},       ModeBoard,      kBoardOrigin},
+    {"chromium-1.75-results", 1.75, {-980, -245},  ModeResults,    kResultsOrigin},
+    {"chromium-1.25-start",   1.25, {-825, -137},  ModeWoodCorner, kStartOrigin},
+    {"chromium-2-popup",      2.0,  {-1200, -160}, ModeCloseCross, kPopupOrigin},
+    {"firefox-2-results",     2.0,  {-1120, -280}, ModeResults,    kResultsOrigin},
 };
 // clang-format on
 
@@ -105,6 +120,61 @@ TEST(ScaledCaptureTest, RebuiltBoardReadsItsLettersAndShowsItsAnchors) {
 TEST(ScaledCaptureTest, DISABLED_RebuiltBoardReadsWhereThePageIsOffTheGrid) {
   ExpectBoardRead(kBoards[2]);
   ExpectBoardRead(kBoards[4]);
+}
+
+// What the finder should answer for a shot: the scale, the mode and the
+// origin in picture pixels. (The grid it gives is not checked: a browser
+// may place the page a fraction of a pixel off the picture's grid, and then
+// two grids fit about as well.)
+void ExpectFound(const Shot& shot, const std::optional<FoundScale>& found, int slack = 0) {
+  ASSERT_TRUE(found.has_value()) << shot.name;
+  EXPECT_EQ(found->grid.scale, shot.scale) << shot.name;
+  EXPECT_EQ(found->mode, shot.mode) << shot.name;
+  const Point origin{shot.page.x + static_cast<int>(std::floor((shot.origin.x + 0.5) * shot.scale)),
+                     shot.page.y + static_cast<int>(std::floor((shot.origin.y + 0.5) * shot.scale))};
+  EXPECT_LE(std::abs(found->origin.x - origin.x), slack) << shot.name << " x " << found->origin.x;
+  EXPECT_LE(std::abs(found->origin.y - origin.y), slack) << shot.name << " y " << found->origin.y;
+}
+
+TEST(ScaledCaptureTest, FinderTellsTheScaleAndOriginOfEachScreen) {
+  for (const Shot& shot : kBoards) ExpectFound(shot, FindPageScale(Load(shot.name)));
+  for (const Shot& shot : kOtherScreens) ExpectFound(shot, FindPageScale(Load(shot.name)));
+}
+
+// The grid's phase in a picture depends on where the picture was cut; the
+// finder must try each one the scale allows. Cut at some phases the page
+// lies a fraction of a pixel off every grid, and the origin may come out a
+// picture pixel away.
+TEST(ScaledCaptureTest, FinderFindsTheGridAtEveryPhase) {
+  for (const Shot& base : {kOtherScreens[2], kOtherScreens[3]}) {
+    const Bitmap picture = Load(base.name);
+    for (int dx = 0; dx < GridRepeat(base.scale); ++dx) {
+      const int dy = (dx * 3) % GridRepeat(base.scale);
+      Bitmap cut;
+      CutFromBitmap(picture, Rect{dx, dy, picture.Width() - 1, picture.Height() - 1}, cut);
+      Shot shot = base;
+      shot.page = {base.page.x - dx, base.page.y - dy};
+      ExpectFound(shot, FindPageScale(cut), 1);
+    }
+  }
+}
+
+TEST(ScaledCaptureTest, PictureWithoutTheGameIsNotFoundAtAnyScale) {
+  // The top of the board down to its tiles, no anchor in it.
+  const Bitmap board = Load("chromium-2-board");
+  Bitmap tiles;
+  CutFromBitmap(board, Rect{0, 0, 1460, 700}, tiles);
+  EXPECT_FALSE(FindPageScale(tiles).has_value());
+  // Noise in the game's greens and browns.
+  std::mt19937 random(11);
+  Bitmap noise(400, 300);
+  for (int y = 0; y < noise.Height(); ++y)
+    for (int x = 0; x < noise.Width(); ++x)
+      noise.SetPixel(x, y,
+                     MakeColour(static_cast<uint8_t>(40 + random() % 120), static_cast<uint8_t>(60 + random() % 120),
+                                static_cast<uint8_t>(random() % 80)));
+  EXPECT_FALSE(FindPageScale(noise).has_value());
+  EXPECT_FALSE(FindPageScale(Bitmap()).has_value());
 }
 
 }  // namespace
