@@ -114,9 +114,10 @@ TEST(ScaledCaptureTest, RebuiltBoardReadsItsLettersAndShowsItsAnchors) {
   }
 }
 
-// Where the page lies a fraction of a pixel off the grid (Chromium at 1.75,
-// Firefox at 1.5) the rebuilt letters' edges are a few levels off and the
-// reader takes E for F (and, in Firefox, misses S and anchor 157).
+// Where the page lies a fraction of a pixel off the whole-pixel grid
+// (Chromium at 1.75, Firefox at 1.5) the rebuilt letters' edges are a few
+// levels off and the reader takes E for F (and, in Firefox, misses S and
+// anchor 157). Chromium's board reads right on the grid the finder picks.
 TEST(ScaledCaptureTest, DISABLED_RebuiltBoardReadsWhereThePageIsOffTheGrid) {
   ExpectBoardRead(kBoards[2]);
   ExpectBoardRead(kBoards[4]);
