@@ -131,7 +131,7 @@ Bitmap UnscalePage(const Bitmap& picture, const PageGrid& grid, const Rect& area
         across.Add(x, row[static_cast<size_t>(x) * kBpp + ch], r.data());
       across.Solve(r.data());
       for (int X = 0; X < width; ++X)
-        dst[static_cast<size_t>(X) * 3 + ch] = static_cast<float>(r[static_cast<size_t>(X + kMargin)]);
+        dst[static_cast<size_t>(X) * 3 + ch] = static_cast<float>(r[static_cast<size_t>(X) + kMargin]);
     }
   }
 
@@ -144,7 +144,7 @@ Bitmap UnscalePage(const Bitmap& picture, const PageGrid& grid, const Rect& area
         down.Add(y, src[static_cast<size_t>(y - down.Begin()) * rowFloats], r.data());
       down.Solve(r.data());
       for (int Y = 0; Y < height; ++Y) {
-        out.Row(Y)[static_cast<size_t>(X) * kBpp + ch] = ToLevel(r[static_cast<size_t>(Y + kMargin)]);
+        out.Row(Y)[static_cast<size_t>(X) * kBpp + ch] = ToLevel(r[static_cast<size_t>(Y) + kMargin]);
       }
     }
   }

@@ -84,14 +84,37 @@ std::optional<Point> FindAnchor(const Bitmap& picture, int image) {
 // anchors, 157 at the origin and 217 left of the tiles.
 constexpr Rect kBoardArea{50, 280, 760, 410};
 
-// Rebuilds the board and reads it with the scale-1 readers: the six letters
-// and both board anchors, each with the locator's own limits.
+// What the finder should answer for a shot: the scale, the mode and the
+// origin in picture pixels. (The grid it gives is not checked: a browser
+// may place the page a fraction of a pixel off the picture's grid, and then
+// two grids fit about as well.)
+void ExpectFound(const Shot& shot, const std::optional<FoundScale>& found, int slack = 0) {
+  ASSERT_TRUE(found.has_value()) << shot.name;
+  EXPECT_EQ(found->grid.scale, shot.scale) << shot.name;
+  EXPECT_EQ(found->mode, shot.mode) << shot.name;
+  const Point origin{shot.page.x + static_cast<int>(std::floor((shot.origin.x + 0.5) * shot.scale)),
+                     shot.page.y + static_cast<int>(std::floor((shot.origin.y + 0.5) * shot.scale))};
+  EXPECT_LE(std::abs(found->origin.x - origin.x), slack) << shot.name << " x " << found->origin.x;
+  EXPECT_LE(std::abs(found->origin.y - origin.y), slack) << shot.name << " y " << found->origin.y;
+}
+
+// Finds the board's scale, rebuilds the board on the grid found and reads
+// it with the scale-1 readers: the six letters and both board anchors, each
+// with the locator's own limits.
 void ExpectBoardRead(const Shot& shot) {
+  const Bitmap picture = Load(shot.name);
+  const std::optional<FoundScale> found = FindPageScale(picture);
+  ExpectFound(shot, found);
+  if (!found) return;
+  // The board's area in the grid's page coordinates.
+  const Point shift{found->pageOrigin.x - shot.origin.x, found->pageOrigin.y - shot.origin.y};
+  const Rect area{kBoardArea.left + shift.x, kBoardArea.top + shift.y, kBoardArea.right + shift.x,
+                  kBoardArea.bottom + shift.y};
+  const Bitmap rebuilt = UnscalePage(picture, found->grid, area);
+  ASSERT_FALSE(rebuilt.IsEmpty()) << shot.name;
+  const Point origin{found->pageOrigin.x - area.left, found->pageOrigin.y - area.top};
   TextRecog recog;
   recog.Setup(kNoWindow, kLetterFont);
-  const Bitmap rebuilt = UnscalePage(Load(shot.name), PageGrid{shot.scale, shot.page}, kBoardArea);
-  ASSERT_FALSE(rebuilt.IsEmpty()) << shot.name;
-  const Point origin{shot.origin.x - kBoardArea.left, shot.origin.y - kBoardArea.top};
   std::string letters;
   for (int i = 0; i < kTileCount; ++i) {
     Bitmap tile;
@@ -107,38 +130,21 @@ void ExpectBoardRead(const Shot& shot) {
       << shot.name;
 }
 
-TEST(ScaledCaptureTest, RebuiltBoardReadsItsLettersAndShowsItsAnchors) {
+TEST(ScaledCaptureTest, BoardIsFoundAtItsScaleAndReadsItsLettersAndAnchors) {
   for (const Shot& shot : kBoards) {
-    if (shot.scale == 1.75 || std::string(shot.name) == "firefox-1.5-board") continue;  // below
-    ExpectBoardRead(shot);
+    if (std::string(shot.name) != "firefox-1.5-board") ExpectBoardRead(shot);  // below
   }
 }
 
-// Where the page lies a fraction of a pixel off the whole-pixel grid
-// (Chromium at 1.75, Firefox at 1.5) the rebuilt letters' edges are a few
-// levels off and the reader takes E for F (and, in Firefox, misses S and
-// anchor 157). Chromium's board reads right on the grid the finder picks.
-TEST(ScaledCaptureTest, DISABLED_RebuiltBoardReadsWhereThePageIsOffTheGrid) {
-  ExpectBoardRead(kBoards[2]);
-  ExpectBoardRead(kBoards[4]);
-}
+// Firefox at 1.5 shows the 715 page pixels' height in 1072.5 device pixels,
+// so no whole-pixel grid fits the page's rows: the rebuilt letters' edges
+// are a few levels off, the reader takes E for F and misses S, and anchor
+// 157 is not found with its exact search.
+TEST(ScaledCaptureTest, DISABLED_BoardReadsWhereNoGridFitsThePage) { ExpectBoardRead(kBoards[4]); }
 
-// What the finder should answer for a shot: the scale, the mode and the
-// origin in picture pixels. (The grid it gives is not checked: a browser
-// may place the page a fraction of a pixel off the picture's grid, and then
-// two grids fit about as well.)
-void ExpectFound(const Shot& shot, const std::optional<FoundScale>& found, int slack = 0) {
-  ASSERT_TRUE(found.has_value()) << shot.name;
-  EXPECT_EQ(found->grid.scale, shot.scale) << shot.name;
-  EXPECT_EQ(found->mode, shot.mode) << shot.name;
-  const Point origin{shot.page.x + static_cast<int>(std::floor((shot.origin.x + 0.5) * shot.scale)),
-                     shot.page.y + static_cast<int>(std::floor((shot.origin.y + 0.5) * shot.scale))};
-  EXPECT_LE(std::abs(found->origin.x - origin.x), slack) << shot.name << " x " << found->origin.x;
-  EXPECT_LE(std::abs(found->origin.y - origin.y), slack) << shot.name << " y " << found->origin.y;
-}
-
+// The other boards are found in the test above.
 TEST(ScaledCaptureTest, FinderTellsTheScaleAndOriginOfEachScreen) {
-  for (const Shot& shot : kBoards) ExpectFound(shot, FindPageScale(Load(shot.name)));
+  ExpectFound(kBoards[4], FindPageScale(Load(kBoards[4].name)));
   for (const Shot& shot : kOtherScreens) ExpectFound(shot, FindPageScale(Load(shot.name)));
 }
 
