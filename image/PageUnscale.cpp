@@ -59,22 +59,42 @@ class Axis {
   int End() const { return end_; }
   int Count() const { return count_; }
 
-  // Adds the picture pixel at `position` (begin..end), of `value`, to the
-  // right-hand side `r` (Count() entries).
-  void Add(int position, double value, double* r) const {
+  // Adds the `lanes` values of the picture pixel at `position`
+  // (begin..end) to the right-hand side `r`: Count() rows of `lanes`.
+  template <class T, class V>
+  void Add(int position, const V* values, size_t lanes, T* r) const {
     const auto p = static_cast<size_t>(position - begin_);
     const int k = left_[p];
     if (k < 0) return;
-    const double f = weight_[p];
-    r[k] += (1 - f) * value;
-    r[k + 1] += f * value;
+    const auto f = static_cast<T>(weight_[p]);
+    const T g = 1 - f;
+    T* a = r + static_cast<size_t>(k) * lanes;
+    T* b = a + lanes;
+    for (size_t i = 0; i < lanes; ++i) {
+      a[i] += g * static_cast<T>(values[i]);
+      b[i] += f * static_cast<T>(values[i]);
+    }
   }
 
-  // Turns the right-hand side into the page pixels, in place.
-  void Solve(double* r) const {
+  // Turns the right-hand side into the page pixels, in place, every lane at
+  // once.
+  template <class T>
+  void Solve(T* r, size_t lanes) const {
     const auto n = static_cast<size_t>(count_);
-    for (size_t k = 0; k < n; ++k) r[k] = (r[k] - (k > 0 ? m_[k] * r[k - 1] : 0.0)) / l_[k];
-    for (size_t k = n; k-- > 0;) r[k] = (r[k] - (k + 1 < n ? m_[k + 1] * r[k + 1] : 0.0)) / l_[k];
+    for (size_t k = 0; k < n; ++k) {
+      T* row = r + k * lanes;
+      const auto inverse = static_cast<T>(1 / l_[k]);
+      const auto m = static_cast<T>(m_[k]);
+      const T* previous = k > 0 ? row - lanes : nullptr;
+      for (size_t i = 0; i < lanes; ++i) row[i] = (row[i] - (previous ? m * previous[i] : 0)) * inverse;
+    }
+    for (size_t k = n; k-- > 0;) {
+      T* row = r + k * lanes;
+      const auto inverse = static_cast<T>(1 / l_[k]);
+      const auto m = static_cast<T>(k + 1 < n ? m_[k + 1] : 0.0);
+      const T* next = k + 1 < n ? row + lanes : nullptr;
+      for (size_t i = 0; i < lanes; ++i) row[i] = (row[i] - (next ? m * next[i] : 0)) * inverse;
+    }
   }
 
  private:
@@ -86,7 +106,11 @@ class Axis {
   std::vector<double> l_, m_;   // Cholesky factor: diagonal, and below it
 };
 
-uint8_t ToLevel(double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+uint8_t ToLevel(float v) {
+  if (!(v > 0.0f)) return 0;
+  if (v >= 254.5f) return 255;
+  return static_cast<uint8_t>(v + 0.5f);
+}
 
 void CopyRegion(const Bitmap& picture, Point at, Bitmap& out) {
   for (int y = 0; y < out.Height(); ++y) {
@@ -118,34 +142,33 @@ Bitmap UnscalePage(const Bitmap& picture, const PageGrid& grid, const Rect& area
   const int rows = down.End() - down.Begin();
   if (rows == 0 || across.End() == across.Begin()) return out;
 
-  // Each picture row solved along the page's columns: rows x width x 3.
-  const size_t rowFloats = static_cast<size_t>(width) * 3;
-  std::vector<float> partial(static_cast<size_t>(rows) * rowFloats);
-  std::vector<double> r(static_cast<size_t>(std::max(across.Count(), down.Count())));
+  // Each picture row solved along the page's columns (rows x width x 3),
+  // the three channels as lanes.
+  const size_t lanes = static_cast<size_t>(width) * 3;
+  std::vector<float> partial(static_cast<size_t>(rows) * lanes);
+  std::vector<double> r(static_cast<size_t>(across.Count()) * 3);
   for (int y = down.Begin(); y < down.End(); ++y) {
     const uint8_t* row = picture.Row(y);
-    float* dst = partial.data() + static_cast<size_t>(y - down.Begin()) * rowFloats;
-    for (int ch = 0; ch < 3; ++ch) {
-      std::fill(r.begin(), r.end(), 0.0);
-      for (int x = across.Begin(); x < across.End(); ++x)
-        across.Add(x, row[static_cast<size_t>(x) * kBpp + ch], r.data());
-      across.Solve(r.data());
-      for (int X = 0; X < width; ++X)
-        dst[static_cast<size_t>(X) * 3 + ch] = static_cast<float>(r[static_cast<size_t>(X) + kMargin]);
-    }
+    std::fill(r.begin(), r.end(), 0.0);
+    for (int x = across.Begin(); x < across.End(); ++x) across.Add(x, row + static_cast<size_t>(x) * kBpp, 3, r.data());
+    across.Solve(r.data(), 3);
+    float* dst = partial.data() + static_cast<size_t>(y - down.Begin()) * lanes;
+    const double* solved = r.data() + static_cast<size_t>(kMargin) * 3;
+    for (size_t i = 0; i < lanes; ++i) dst[i] = static_cast<float>(solved[i]);
   }
 
-  // Then each page column solved down the rows.
-  for (int X = 0; X < width; ++X) {
-    for (int ch = 0; ch < 3; ++ch) {
-      std::fill(r.begin(), r.end(), 0.0);
-      const float* src = partial.data() + static_cast<size_t>(X) * 3 + ch;
-      for (int y = down.Begin(); y < down.End(); ++y)
-        down.Add(y, src[static_cast<size_t>(y - down.Begin()) * rowFloats], r.data());
-      down.Solve(r.data());
-      for (int Y = 0; Y < height; ++Y) {
-        out.Row(Y)[static_cast<size_t>(X) * kBpp + ch] = ToLevel(r[static_cast<size_t>(Y) + kMargin]);
-      }
+  // Then down the rows, every column and channel as a lane.
+  std::vector<float> columns(static_cast<size_t>(down.Count()) * lanes, 0.0f);
+  for (int y = down.Begin(); y < down.End(); ++y) {
+    down.Add(y, partial.data() + static_cast<size_t>(y - down.Begin()) * lanes, lanes, columns.data());
+  }
+  down.Solve(columns.data(), lanes);
+  for (int Y = 0; Y < height; ++Y) {
+    const float* solved = columns.data() + (static_cast<size_t>(Y) + kMargin) * lanes;
+    uint8_t* dst = out.Row(Y);
+    for (int X = 0; X < width; ++X) {
+      for (int ch = 0; ch < 3; ++ch)
+        dst[static_cast<size_t>(X) * kBpp + ch] = ToLevel(solved[static_cast<size_t>(X) * 3 + ch]);
     }
   }
   return out;

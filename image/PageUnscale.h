@@ -33,9 +33,9 @@ inline constexpr double kMaxPageScale = 4.0;
 // outside [kMinPageScale, kMaxPageScale] or an area above
 // Bitmap::kMaxPixels.
 //
-// Memory: the result, plus one working buffer of 12 bytes per area column
-// and picture row the area covers, and a few per-row tables. Pure function;
-// thread-safe.
+// Memory: the result, plus two working buffers of 12 bytes per area column
+// for each picture row the area covers and for each area row, and a few
+// per-row tables. Pure function; thread-safe.
 Bitmap UnscalePage(const Bitmap& picture, const PageGrid& grid, const Rect& area);
 
 }  // namespace vz
