@@ -109,7 +109,7 @@ class Axis {
 uint8_t ToLevel(float v) {
   if (!(v > 0.0f)) return 0;
   if (v >= 254.5f) return 255;
-  return static_cast<uint8_t>(v + 0.5f);
+  return static_cast<uint8_t>(std::lround(v));
 }
 
 void CopyRegion(const Bitmap& picture, Point at, Bitmap& out) {

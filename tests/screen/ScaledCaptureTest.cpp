@@ -37,6 +37,7 @@ constexpr Point kBoardOrigin{740, 385};
 constexpr Point kResultsOrigin{600, 180};
 constexpr Point kStartOrigin{700, 150};
 constexpr Point kPopupOrigin{640, 120};
+constexpr Point kSiteOrigin{970, 100};
 
 // clang-format off
 // Whole windows: the page starts at (1, 20) in a Chromium app window and
@@ -49,12 +50,14 @@ constexpr Shot kBoards[] = {
     {"firefox-1.5-board",   1.5,  {1, 147}, ModeBoard, kBoardOrigin},
     {"firefox-2-board",     2.0,  {1, 189}, ModeBoard, kBoardOrigin},
 };
-// Cut to 80 x 80 page pixels around the anchor, and the board at scale 1.
+// Cut to 80 x 80 page pixels around the anchor, the board at scale 1 and a
+// whole site page.
 constexpr Shot kOtherScreens[] = {
     {"../board",              1.0,  {1, 20},       ModeBoard,      kBoardOrigin},
     {"chromium-1.75-results", 1.75, {-980, -245},  ModeResults,    kResultsOrigin},
     {"chromium-1.25-start",   1.25, {-825, -137},  ModeWoodCorner, kStartOrigin},
     {"chromium-2-popup",      2.0,  {-1200, -160}, ModeCloseCross, kPopupOrigin},
+    {"chromium-1.5-site",     1.5,  {1, 20},       ModePageHome,   kSiteOrigin},
     {"firefox-2-results",     2.0,  {-1120, -280}, ModeResults,    kResultsOrigin},
 };
 // clang-format on

@@ -54,10 +54,12 @@ whole() {
   echo "$name: page at $px,$py"
 }
 
-# The boards whole, as the finder and the picture reader meet them; the
-# other screens cut to 80 x 80 page pixels around their anchor.
+# The boards and one site page whole, as the finder and the picture reader
+# meet them; the other screens cut to 80 x 80 page pixels around their
+# anchor.
 for scale in 1.25 1.5 1.75 2; do whole chromium "$scale" board 740 385; done
 for scale in 1.5 2; do whole firefox "$scale" board 740 385; done
+whole chromium 1.5 site 970 100
 cut chromium 1.75 results 560 140 640 220 600 180
 cut chromium 1.25 start 660 110 740 190 700 150
 cut chromium 2 popup 600 80 680 160 640 120
