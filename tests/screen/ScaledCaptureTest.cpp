@@ -139,10 +139,10 @@ TEST(ScaledCaptureTest, BoardIsFoundAtItsScaleAndReadsItsLettersAndAnchors) {
   }
 }
 
-// Firefox at 1.5 shows the 715 page pixels' height in 1072.5 device pixels,
-// so no whole-pixel grid fits the page's rows: the rebuilt letters' edges
-// are a few levels off, the reader takes E for F and misses S, and anchor
-// 157 is not found with its exact search.
+// Firefox at 1.5 shows the canvas in parts on different grids (the page is
+// 1072.5 device pixels high), and the tiles lie where they change: on any
+// one grid the rebuilt letters' edges are off, the reader takes E for F and
+// misses S, and anchor 157 is not found with its exact search.
 TEST(ScaledCaptureTest, DISABLED_BoardReadsWhereNoGridFitsThePage) { ExpectBoardRead(kBoards[4]); }
 
 // The other boards are found in the test above.
