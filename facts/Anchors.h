@@ -37,4 +37,10 @@ inline constexpr Anchor kAnchors[] = {
     {202, AnchorSteps({2, 7}), 5, 25, {0, 0}, ModeResults},
 };
 
+// The site's home icon, searched for at the window's right edge; where it
+// is found is the origin of the page modes.
+inline constexpr int kHomeIconImage = 988;
+inline constexpr int kHomeIconTolerance = 45;
+inline constexpr int kHomeIconFuzzyPercent = 15;
+
 }  // namespace vz

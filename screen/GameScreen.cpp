@@ -33,7 +33,6 @@ const PlayFlags& IdleFlags() {
 constexpr uint32_t kZoomResetDelayMs = 3000;
 constexpr int kPageWidth = 848;
 constexpr int kPageHeight = 600;
-constexpr int kHomeIconImage = 988;
 // A screen button is pressed again only once the screen has shown another
 // mode, or after this long: a browser on a busy machine may show the old
 // screen for seconds after its page has moved on.
@@ -290,7 +289,7 @@ bool GameScreen::LocateInSnapshot(int w, int h) {
   }
 
   Point home;
-  homeIconFound = FindIn(Rect{w - 60, 70, w, 375}, kHomeIconImage, 45, 15, home);
+  homeIconFound = FindIn(Rect{w - 60, 70, w, 375}, kHomeIconImage, kHomeIconTolerance, kHomeIconFuzzyPercent, home);
   if (homeIconFound) homeIconPoint = home;
 
   for (const Anchor& a : kAnchors) {

@@ -1,12 +1,17 @@
 #include "screen/PictureReading.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <span>
 #include <cstring>
 #include <utility>
 
 #include "platform/BrowserClass.h"
 #include "platform/FakeDesktop.h"
 #include "platform/Settings.h"
+#include "image/PageUnscale.h"
+#include "screen/ScaleFinder.h"
 
 namespace vz {
 
@@ -85,7 +90,11 @@ PictureReading DescribeReading(GameScreen& screen, const ScreenState& state) {
   return r;
 }
 
-PictureReading ReadGamePicture(Bitmap picture, const GlyphTable& table, const PictureReadOptions& options) {
+namespace {
+
+// Reads `picture` at the game's own size; the picture is handed back
+// through `picture` afterwards.
+PictureReading ReadAtPageSize(Bitmap& picture, const GlyphTable& table, const PictureReadOptions& options) {
   const int width = picture.Width(), height = picture.Height();
   if (width < kMinWindowPictureWidth || height < kMinWindowPictureHeight) return {};
 
@@ -112,7 +121,33 @@ PictureReading ReadGamePicture(Bitmap picture, const GlyphTable& table, const Pi
   GameScreen screen(nullptr, table);
   ScreenState state = BlankScreenState();
   for (int pass = 0; pass < kSweepPasses && !screen.IsLocated(); ++pass) state = screen.ReadScreenState();
-  return DescribeReading(screen, state);
+  PictureReading reading = DescribeReading(screen, state);
+  picture = std::move(desktop.Find(id)->content);
+  return reading;
+}
+
+}  // namespace
+
+PictureReading ReadGamePicture(Bitmap picture, const GlyphTable& table, const PictureReadOptions& options) {
+  PictureReading reading = ReadAtPageSize(picture, table, options);
+  // Anchor 170 alone tells no screen; a scaled board shows it whole too.
+  if ((reading.located && reading.mode != ModeNone) || picture.IsEmpty()) return reading;
+
+  // Not at the game's own size: perhaps at a device scale, which the
+  // picture's anchors tell. The page is rebuilt at its own size and read
+  // as before; the origin is given back in the picture's pixels.
+  const std::optional<FoundScale> found = FindPageScale(picture, std::span(kDeviceScales).subspan(1));
+  if (!found) return reading;
+  const PageGrid& grid = found->grid;
+  Bitmap page = UnscalePage(
+      picture, grid,
+      Rect{0, 0, static_cast<int>(picture.Width() / grid.scale), static_cast<int>(picture.Height() / grid.scale)});
+  PictureReading scaled = ReadAtPageSize(page, table, options);
+  if (!scaled.located) return reading;
+  scaled.scale = grid.scale;
+  scaled.origin = {grid.origin.x + static_cast<int>(std::floor((scaled.origin.x + 0.5) * grid.scale)),
+                   grid.origin.y + static_cast<int>(std::floor((scaled.origin.y + 0.5) * grid.scale))};
+  return scaled;
 }
 
 }  // namespace vz

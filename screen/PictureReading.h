@@ -23,6 +23,9 @@ struct PictureReading {
   // Read only when the state shows Play Again (position 14).
   std::optional<int> score;
   std::optional<int> tokens;
+  // The device scale the picture shows the game at; the origin is in the
+  // picture's pixels, the regions the state was read from in the page's.
+  double scale = 1.0;
 };
 
 struct PictureReadOptions {
@@ -46,6 +49,9 @@ inline constexpr int kMinWindowPictureHeight = 402;
 // in-memory desktop, and locate passes run until the game is found or the
 // sweep has visited every part of the window. The gold markers are always
 // counted. A picture below the minimum size reads as nothing located.
+// A picture in which the game is not found at its own size is tried at
+// the other device scales (FindPageScale) and, at the first that shows
+// it, rebuilt at the page's own size (UnscalePage) and read once more.
 //
 // The in-memory desktop is installed as ActiveDesktop() for the call and
 // none is installed afterwards, so call it where no other desktop is in use

@@ -46,6 +46,35 @@ TEST(PictureReadingTest, ReadsKeptCapturesAsTheirWindowWouldRead) {
   }
 }
 
+// A window picture taken at a device scale reads as the same window at the
+// game's own size does, with the scale it was found at and the origin in
+// the picture's pixels (the page starts at (1, 20) in Chromium's windows,
+// (1, 189) in Firefox's). The states are those the same run's scale-1
+// pictures read (the word-finished element, 17, shows flat there).
+TEST(PictureReadingTest, ReadsWindowPicturesTakenAtADeviceScale) {
+  const struct {
+    const char* name;
+    double scale;
+    int mode;
+    const char* state;
+    Point origin;
+  } cases[] = {
+      {"scaled/chromium-1.25-board", 1.25, ModeBoard, "stream.........X..X..", {1 + 925, 20 + 481}},
+      {"scaled/chromium-2-board", 2.0, ModeBoard, "stream.........X..X..", {1 + 1481, 20 + 771}},
+      {"scaled/firefox-2-board", 2.0, ModeBoard, "stream.........X..X..", {1 + 1481, 189 + 771}},
+  };
+  for (const auto& c : cases) {
+    const PictureReading r = ReadGamePicture(Capture(c.name));
+    EXPECT_TRUE(r.located) << c.name;
+    EXPECT_EQ(r.scale, c.scale) << c.name;
+    EXPECT_EQ(r.mode, c.mode) << c.name;
+    EXPECT_EQ(r.state, c.state) << c.name;
+    EXPECT_EQ(r.origin, c.origin) << c.name;
+    EXPECT_EQ(r.goldMarkers, 30) << c.name;
+  }
+  EXPECT_EQ(ReadGamePicture(Capture("board")).scale, 1.0);
+}
+
 TEST(PictureReadingTest, CountsGoldMarkersAndLeavesTheSettingsAsTheyWere) {
   const Settings saved = ProgramSettings();
   ProgramSettings().goldwordsonly = false;

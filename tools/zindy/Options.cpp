@@ -75,6 +75,8 @@ const std::vector<CommandInfo>& AllCommands() {
        "    Reads a window picture saved by 'zindy capture' as the assistant reads the\n"
        "    game window and prints the screen mode, the origin, the 21-character\n"
        "    state, the gold marker count and, on the results screen, score and tokens.\n"
+       "    A picture of a desktop scaled to 125-200 % is read at the page's own size,\n"
+       "    with the scale it was found at printed and the origin in its pixels.\n"
        "    --table reads the letters and digits with the glyph table in FILE.\n"},
       {"windows", WindowsCommand, "zindy windows [--all]",
        "    Lists the candidate game windows, topmost first, and marks the one the\n"

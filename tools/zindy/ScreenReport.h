@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "facts/ScreenState.h"
@@ -15,6 +16,11 @@ namespace vz::cli {
 inline std::string ScreenReport(const PictureReading& r, const char* separator) {
   std::string out = "mode: " + std::to_string(r.mode) + separator;
   out += "origin: " + std::to_string(r.origin.x) + "," + std::to_string(r.origin.y) + separator;
+  if (r.scale != 1.0) {
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "%g", r.scale);
+    out += std::string("scale: ") + scale + separator;
+  }
   out += "state: " + r.state + separator;
   if (r.score) out += "score: " + std::to_string(*r.score) + separator;
   if (r.tokens) out += "tokens: " + std::to_string(*r.tokens) + separator;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/Geometry.h"
+
+namespace vz {
+
+// A page drawn at its own pixel size and shown by the browser at a device
+// scale: page pixel (X, Y) covers the picture's pixels from
+// origin + (X, Y) * scale to origin + (X + 1, Y + 1) * scale. The browser
+// fills them with a bilinear filter centred on pixel centres: picture pixel
+// x shows the page at u = (x - origin.x + 0.5) / scale - 0.5, mixed from
+// page pixels floor(u) and floor(u) + 1 (the same down the rows).
+struct PageGrid {
+  double scale = 1.0;
+  Point origin;  // picture position of the page's top-left corner
+};
+
+// Scales a device picture may be undone at; others give an empty result.
+inline constexpr double kMinPageScale = 1.0;
+inline constexpr double kMaxPageScale = 4.0;
+
+// The page pixels `area` (page coordinates, right and bottom exclusive) as
+// the page drew them, rebuilt from `picture` (a capture at grid.scale) by
+// undoing the browser's filter: each row, then each column, is the least-
+// squares solution of the picture pixels that see it. On a clean capture
+// the result is the page's own pixels within a level or two.
+//
+// At scale 1 the result is the region itself, copied unchanged. Page pixels
+// that no picture pixel shows come out black; so do the page's outermost
+// pixel rows and columns where the browser's frame borders them, a little
+// less exactly than the rest. Empty for an empty area or picture, a scale
+// outside [kMinPageScale, kMaxPageScale] or an area above
+// Bitmap::kMaxPixels.
+//
+// Memory: the result, plus two working buffers of 12 bytes per area column
+// for each picture row the area covers and for each area row, and a few
+// per-row tables. Pure function; thread-safe.
+Bitmap UnscalePage(const Bitmap& picture, const PageGrid& grid, const Rect& area);
+
+}  // namespace vz

@@ -1,0 +1,214 @@
+#include "screen/ScaleFinder.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "facts/Anchors.h"
+#include "image/ImageSearch.h"
+#include "image/ResourceBitmap.h"
+#include "image/Toolkit.h"
+
+namespace vz {
+
+namespace {
+
+constexpr int kBpp = Bitmap::kBytesPerPixel;
+constexpr int kLongestRepeat = 16;
+// The first search of a rebuild on a guessed grid, which may be off by up
+// to half a page pixel: how much wider its limits are than the anchor's.
+constexpr int kGuessExtraTolerance = 40;
+constexpr int kGuessFuzzyPercent = 15;
+constexpr int kGuessesPerAxis = 2;
+// How far, in page pixels, the place found on the guessed grid may lie from
+// the anchor's place on the right one.
+constexpr int kSlack = 2;
+// Places found on the guessed grid tried per anchor, and the colour a place
+// no grid confirms is painted over with (no anchor's colour is near it).
+constexpr int kMaxGuesses = 8;
+constexpr Colour kPaint = MakeColour(255, 0, 255);
+
+struct Target {
+  int image;
+  int tolerance;
+  int fuzzyPercent;
+  Point originOffset;
+  int mode;
+};
+
+// The anchors that tell the screen, in the locator's order, then the home
+// icon of the site's page.
+std::vector<Target> Targets() {
+  std::vector<Target> t;
+  for (const Anchor& a : kAnchors) {
+    if (a.mode >= 0) t.push_back({a.image, a.tolerance, a.fuzzyPercent, a.originOffset, a.mode});
+  }
+  t.push_back({kHomeIconImage, kHomeIconTolerance, kHomeIconFuzzyPercent, {0, 0}, ModePageHome});
+  return t;
+}
+
+// Differing pixels allowed, as FindImageFuzzy counts them.
+int Allowance(const Bitmap& needle, int percent) {
+  const float area = static_cast<float>(needle.Width()) * static_cast<float>(needle.Height());
+  return static_cast<int>(static_cast<float>(percent) / 100.0f * area);
+}
+
+bool Search(const Bitmap& hay, const Bitmap& needle, int tolerance, int percent, Point& centre) {
+  ScopedMatchTolerance scoped(tolerance);
+  return FindImageFuzzy(hay, needle, centre, percent);
+}
+
+// The needle's best place in a small picture: fewest differing pixels, then
+// the least sum of differences.
+struct Fit {
+  int differing = INT_MAX;
+  long sum = LONG_MAX;
+  Point at;  // top-left
+};
+
+Fit BestFit(const Bitmap& hay, const Bitmap& needle, int tolerance) {
+  Fit best;
+  for (int y = 0; y + needle.Height() <= hay.Height(); ++y) {
+    for (int x = 0; x + needle.Width() <= hay.Width(); ++x) {
+      Fit f{0, 0, {x, y}};
+      for (int r = 0; r < needle.Height(); ++r) {
+        const uint8_t* h = hay.Row(y + r) + static_cast<size_t>(x) * kBpp;
+        const uint8_t* n = needle.Row(r);
+        for (int c = 0; c < needle.Width() * kBpp; c += kBpp) {
+          int worst = 0;
+          for (int ch = 0; ch < 3; ++ch) {
+            const int d = std::abs(h[c + ch] - n[c + ch]);
+            f.sum += d;
+            worst = std::max(worst, d);
+          }
+          if (worst > tolerance) ++f.differing;
+        }
+      }
+      if (f.differing < best.differing || (f.differing == best.differing && f.sum < best.sum)) best = f;
+    }
+  }
+  return best;
+}
+
+Point DevicePoint(const PageGrid& grid, Point page) {
+  return {grid.origin.x + static_cast<int>(std::floor((page.x + 0.5) * grid.scale)),
+          grid.origin.y + static_cast<int>(std::floor((page.y + 0.5) * grid.scale))};
+}
+
+FoundScale Found(const PageGrid& grid, const Target& t, Point anchorCentre) {
+  FoundScale f;
+  f.grid = grid;
+  f.mode = t.mode;
+  f.anchorImage = t.image;
+  f.pageOrigin = {anchorCentre.x + t.originOffset.x, anchorCentre.y + t.originOffset.y};
+  f.origin = DevicePoint(grid, f.pageOrigin);
+  return f;
+}
+
+// The anchor found near `guess` (its top-left, in device pixels) on the
+// grid that matches it best with its own limits, if any does.
+std::optional<FoundScale> Refine(const Bitmap& picture, double scale, const Target& t, const Bitmap& needle,
+                                 double guessX, double guessY) {
+  const int repeat = GridRepeat(scale);
+  std::optional<FoundScale> best;
+  Fit bestFit;
+  for (int oy = 0; oy < repeat; ++oy) {
+    for (int ox = 0; ox < repeat; ++ox) {
+      const PageGrid grid{scale, {ox, oy}};
+      const int left = static_cast<int>(std::lround((guessX - ox) / scale));
+      const int top = static_cast<int>(std::lround((guessY - oy) / scale));
+      const Rect patch{left - kSlack, top - kSlack, left + needle.Width() + kSlack, top + needle.Height() + kSlack};
+      const Bitmap rebuilt = UnscalePage(picture, grid, patch);
+      const Fit f = BestFit(rebuilt, needle, t.tolerance);
+      if (f.differing > Allowance(needle, t.fuzzyPercent)) continue;
+      if (best && (f.differing > bestFit.differing || (f.differing == bestFit.differing && f.sum >= bestFit.sum))) {
+        continue;
+      }
+      bestFit = f;
+      best = Found(grid, t, {patch.left + f.at.x + needle.Width() / 2, patch.top + f.at.y + needle.Height() / 2});
+    }
+  }
+  return best;
+}
+
+// The anchors searched in the picture rebuilt on guessed grids at `scale`,
+// each place found confirmed on the grids the scale allows. A guessed grid
+// is off the right one by up to half a repeat, which makes every edge of
+// the rebuilt picture a mix of its two sides: the first search allows for
+// that with wider limits. More guesses per axis narrow the miss.
+std::optional<FoundScale> FindAtScale(const Bitmap& picture, double scale, const std::vector<Target>& targets,
+                                      const std::vector<Bitmap>& needles) {
+  const int repeat = GridRepeat(scale);
+  const int guesses = std::min(repeat, kGuessesPerAxis);
+  const Rect whole{0, 0, static_cast<int>(picture.Width() / scale), static_cast<int>(picture.Height() / scale)};
+  for (int gy = 0; gy < guesses; ++gy) {
+    for (int gx = 0; gx < guesses; ++gx) {
+      const Point shift{gx * repeat / guesses, gy * repeat / guesses};
+      Bitmap rebuilt = UnscalePage(picture, PageGrid{scale, shift}, whole);
+      if (rebuilt.IsEmpty()) return std::nullopt;
+      for (size_t i = 0; i < targets.size(); ++i) {
+        const Target& t = targets[i];
+        const Bitmap& needle = needles[i];
+        if (needle.IsEmpty()) continue;
+        // A place that the wide limits let through but no grid confirms is
+        // painted over, so the next search goes on past it.
+        Bitmap searched;
+        const Bitmap* hay = &rebuilt;
+        for (int guess = 0; guess < kMaxGuesses; ++guess) {
+          Point centre;
+          if (!Search(*hay, needle, t.tolerance + kGuessExtraTolerance, std::max(t.fuzzyPercent, kGuessFuzzyPercent),
+                      centre)) {
+            break;
+          }
+          const Point corner{centre.x - needle.Width() / 2, centre.y - needle.Height() / 2};
+          const double guessX = shift.x + corner.x * scale;
+          const double guessY = shift.y + corner.y * scale;
+          if (std::optional<FoundScale> f = Refine(picture, scale, t, needle, guessX, guessY)) return f;
+          if (searched.IsEmpty()) {
+            searched = rebuilt.Clone();
+            hay = &searched;
+          }
+          const int half = std::max(needle.Width(), needle.Height()) / 3;
+          searched.FillRect(Rect{centre.x - half, centre.y - half, centre.x + half + 1, centre.y + half + 1}, kPaint);
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int GridRepeat(double scale) {
+  for (int n = 1; n < kLongestRepeat; ++n) {
+    const double pages = n / scale;
+    if (std::fabs(pages - std::round(pages)) < 1e-6) return n;
+  }
+  return kLongestRepeat;
+}
+
+std::optional<FoundScale> FindPageScale(const Bitmap& picture, std::span<const double> scales) {
+  if (picture.IsEmpty()) return std::nullopt;
+  const std::vector<Target> targets = Targets();
+  std::vector<Bitmap> needles;
+  for (const Target& t : targets) needles.push_back(LoadResourceBitmap(t.image));
+
+  for (const double scale : scales) {
+    if (scale == 1.0) {
+      for (size_t i = 0; i < targets.size(); ++i) {
+        Point centre;
+        if (Search(picture, needles[i], targets[i].tolerance, targets[i].fuzzyPercent, centre)) {
+          return Found(PageGrid{}, targets[i], centre);
+        }
+      }
+      continue;
+    }
+    if (!(scale > kMinPageScale && scale <= kMaxPageScale)) continue;
+    if (std::optional<FoundScale> f = FindAtScale(picture, scale, targets, needles)) return f;
+  }
+  return std::nullopt;
+}
+
+}  // namespace vz

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "facts/ScreenMode.h"
+#include "image/PageUnscale.h"
+#include "platform/Bitmap.h"
+#include "platform/Geometry.h"
+
+namespace vz {
+
+// The device scales a desktop may show the game's page at, in the order
+// they are tried: scale 1 first, so a picture at the game's own size costs
+// no more than the anchor searches it always needed.
+inline constexpr double kDeviceScales[] = {1.0, 1.25, 1.5, 1.75, 2.0};
+
+// What one picture says about the scale the game is shown at.
+struct FoundScale {
+  // The scale, and the page grid's origin taken within one repeat of the
+  // grid (0 <= origin < GridRepeat(scale) on each axis): UnscalePage with
+  // it rebuilds the page, in coordinates that differ from the page's own
+  // by whole page pixels.
+  PageGrid grid;
+  int mode = ModeNone;
+  int anchorImage = 0;
+  // The game's origin as the locator places it, in the rebuilt page's
+  // coordinates, and in picture pixels: the pixel that shows the middle of
+  // that page pixel.
+  Point pageOrigin;
+  Point origin;
+};
+
+// The least number of picture pixels the page's start can move by and give
+// the same grid at `scale`: 5 at 1.25, 3 at 1.5, 7 at 1.75, 2 at 2, and 1
+// at 1. Scales with no such number up to 16 give 16.
+int GridRepeat(double scale);
+
+// Looks for the game in `picture` (a window or any part of one, the scale
+// not known) at each of `scales` in turn, and answers at the first scale
+// where an anchor that tells the screen, or the site's home icon, is
+// found. At scale 1 the anchors are searched as the locator searches them,
+// in the whole picture. At another scale the picture is first rebuilt at
+// that scale on a guessed grid and searched with wider limits; each place
+// found is then rebuilt on every grid the scale allows and must match with
+// the anchor's own tolerance and share of differing pixels.
+// nullopt when no scale shows the game.
+//
+// Cost: at each scale after 1 one rebuild of the whole picture (see
+// UnscalePage), its anchor searches, and small rebuilds around each place
+// found. Threads: user-interface thread only (uses the match tolerance).
+std::optional<FoundScale> FindPageScale(const Bitmap& picture, std::span<const double> scales = kDeviceScales);
+
+}  // namespace vz
