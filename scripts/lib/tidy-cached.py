@@ -76,15 +76,18 @@ class Checker:
             return None
         rule = ran.stdout.decode(errors="replace").replace("\\\n", " ")
         names = [d.replace("\\ ", " ") for d in re.split(r"(?<!\\)\s+", rule.split(":", 1)[1]) if d]
-        parts = [self.common, " ".join(a.replace(self.build, "<build>").replace(self.root, "<root>") for a in args)]
-        for path in sorted({os.path.normpath(os.path.join(entry["directory"], n)) for n in names}):
+        files = []
+        for path in {os.path.normpath(os.path.join(entry["directory"], n)) for n in names}:
             name = self.located(path)
             if name is not None:
-                parts.append(name + " " + file_digest(path))
+                files.append(name + " " + file_digest(path))
             else:
                 st = os.stat(path)
-                parts.append(f"{path} {st.st_size} {st.st_mtime_ns}")
-        return digest(*parts)
+                files.append(f"{path} {st.st_size} {st.st_mtime_ns}")
+        # Sorted by the names as they go into the key, not by the absolute
+        # paths: the checkout's own place would otherwise order them.
+        return digest(self.common, " ".join(a.replace(self.build, "<build>").replace(self.root, "<root>") for a in args),
+                      *sorted(files))
 
     def entry_path(self, key):
         return os.path.join(self.cache, key[:2], key)
