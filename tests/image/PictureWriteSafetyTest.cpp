@@ -92,7 +92,9 @@ TEST_P(PictureWriteFaultTest, FailedWriteLeavesEverythingAsItWas) {
   // Once the fault is gone the same write replaces the picture, through the link.
   ASSERT_TRUE(writer.write(named, BigPicture()));
   EXPECT_EQ(ReadPictureFile(folder / writer.file).Value(), BigPicture());
-  if (target == Target::kLinkToExistingFile) EXPECT_TRUE(std::filesystem::is_symlink(named));
+  if (target == Target::kLinkToExistingFile) {
+    EXPECT_TRUE(std::filesystem::is_symlink(named));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PictureWriteFaultTest,
