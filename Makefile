@@ -15,6 +15,9 @@ ifneq ($(CCACHE),)
 GENERATOR += -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
+# A miss is compiled at once: the headers come from the compiler's own
+# dependency file, not from a preprocessor run of ccache's own first.
+export CCACHE_DEPEND := 1
 endif
 
 .PHONY: all deps build test unit-tests asan-tests tsan-tests fuzz-tests fuzz static-checks demo soak bench clean
@@ -70,15 +73,12 @@ static-checks: deps
 	JOBS=$(JOBS) scripts/static-checks $(STATIC_BUILD)
 
 # The stages of `make test`, in order; the first that fails ends the run.
-# Each reports how long it took.
+# Each reports how long it took. The static checks run beside the others at
+# idle priority (scripts/test-stages says why).
 TEST_STAGES := unit-tests asan-tests tsan-tests fuzz-tests static-checks
 
 test: deps
-	@for stage in $(TEST_STAGES); do \
-	  start=$$(date +%s); \
-	  $(MAKE) --no-print-directory $$stage SKIP_DEPS=1 || exit 1; \
-	  echo "make test: $$stage took $$(( $$(date +%s) - start )) s"; \
-	done
+	@MAKE="$(MAKE)" scripts/test-stages $(TEST_STAGES)
 
 demo: build
 	scripts/demo $(BUILD)

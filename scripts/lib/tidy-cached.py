@@ -128,6 +128,9 @@ def main(argv):
     entries = json.load(open(os.path.join(db, "compile_commands.json")))
     if patterns:
         entries = [e for e in entries if any(p.search(e["file"]) for p in patterns)]
+    # The largest sources first, so that no long check is left running alone
+    # at the end while the other processes have nothing more to do.
+    entries.sort(key=lambda e: -os.path.getsize(e["file"]))
     checker = Checker(root, build, db, cache)
     status, cached = 0, 0
     with open(log_path, "w") as log, concurrent.futures.ThreadPoolExecutor(max(1, int(jobs))) as pool:
