@@ -178,12 +178,12 @@ TEST_F(PlayGameScriptTest, ScaleReachesEachBrowserWithSizesInCssPixels) {
   };
   // clang-format off
   const std::vector<Case> cases = {
-      {{}, {{"--force-device-scale-factor=1"}, {"--window-position=40,40"}, {"--window-size=1000,720"}}},
+      {{}, {{"--force-device-scale-factor=1"}, {"--window-position=40,40"}, {"--window-size=1000,720"}}, "", {}},
       {{"--scale", "1.5"},
-       {{"--force-device-scale-factor=1.5"}, {"--window-position=27,27"}, {"--window-size=1000,720"}}},
+       {{"--force-device-scale-factor=1.5"}, {"--window-position=27,27"}, {"--window-size=1000,720"}}, "", {}},
       {{"--browser", "--scale", "2", "--position", "100,-41", "--size", "800,600"},
-       {{"--force-device-scale-factor=2"}, {"--window-position=50,-21"}, {"--window-size=800,600"}}},
-      {{"--scale", "1.25", "--position", "0,9"}, {{"--force-device-scale-factor=1.25"}, {"--window-position=0,7"}}},
+       {{"--force-device-scale-factor=2"}, {"--window-position=50,-21"}, {"--window-size=800,600"}}, "", {}},
+      {{"--scale", "1.25", "--position", "0,9"}, {{"--force-device-scale-factor=1.25"}, {"--window-position=0,7"}}, "", {}},
       {{"--firefox"}, {{"--width", "1000", "--height", "720"}}, "1.0", {"7", "40", "40"}},
       {{"--firefox", "--scale", "1.75", "--size", "800,600", "--position", "10,20"},
        {{"--width", "800", "--height", "600"}}, "1.75", {"7", "10", "20"}},
