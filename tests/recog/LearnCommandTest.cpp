@@ -142,6 +142,37 @@ TEST_F(LearnCommand, HelpStatesEachFontsDefaultsAndWhereTheOutputGoes) {
   }
 }
 
+// A user on a scaled desktop marks the tiles in their own capture: the
+// rectangle is in the picture's pixels, and the letters read with the
+// table made at the game's own size.
+TEST_F(LearnCommand, ReadsAScaledDesktopsPictureAtThePagesOwnSize) {
+  struct Case {
+    const char* picture;
+    std::vector<std::string> scale;  // the option, when given
+    std::string rect;                // the six tiles' letters, in picture pixels
+    std::string out;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"chromium-1.25-board.png", {}, "147,378,875,439", "scale: 1.25\ntext: stream\n"},
+      {"chromium-1.75-board.png", {}, "205,522,1225,607", "scale: 1.75\ntext: stream\n"},
+      {"chromium-2-board.png", {"--scale", "2"}, "235,594,1400,691", "scale: 2\ntext: stream\n"},
+      {"firefox-2-board.png", {}, "235,763,1400,860", "scale: 2\ntext: stream\n"},
+      // Taken as it is, the enlarged letters are glyphs the table lacks.
+      {"chromium-2-board.png", {"--scale", "1"}, "235,594,339,691", "text: .\n"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    std::vector<std::string> args = {(std::filesystem::path(VZ_SOURCE_DIR) / "tests/data/screens/scaled" / c.picture),
+                                     "--rect", c.rect, "--no-learn"};
+    args.insert(args.end(), c.scale.begin(), c.scale.end());
+    const RunResult r = Learn(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
 TEST_F(LearnCommand, BadInputIsRefusedWithItsExitCode) {
   WriteFile(dir_ / "junk.png", "not a picture");
   WriteFile(dir_ / "bad-table.txt", "2001,75,0,1,2,3");
@@ -166,6 +197,9 @@ TEST_F(LearnCommand, BadInputIsRefusedWithItsExitCode) {
       {{image, "--rect", "0,0,9,9", "--table", (dir_ / "bad-table.txt").string()}, 1, "is not a glyph table"},
       {{image, "--rect", "0,0,9,9", "--table", (dir_ / "none.txt").string()}, 1, "cannot read the table"},
       {{image, "--rect", "0,0,9,9", "--save", (dir_ / "none").string()}, 1, "is not a folder"},
+      {{image, "--rect", "0,0,9,9", "--scale", "3"}, 2, "--scale wants a device scale from 1 to 2"},
+      {{image, "--rect", "0,0,9,9", "--scale", "1.5x"}, 2, "--scale wants"},
+      {{image, "--rect", "0,0,9,9", "--scale", "1.5"}, 1, "no game page at scale 1.5 in"},
   };
   for (const Case& c : cases) {
     const RunResult r = Learn(c.args);

@@ -1,7 +1,10 @@
-#include "facts/GameColours.h"
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -10,11 +13,13 @@
 #include "facts/GameColours.h"
 #include "image/Capture.h"
 #include "image/DebugLog.h"
+#include "image/PageUnscale.h"
 #include "image/PictureFile.h"
 #include "platform/Colour.h"
 #include "platform/Geometry.h"
 #include "recog/GlyphTable.h"
 #include "recog/TextRecog.h"
+#include "screen/ScaleFinder.h"
 #include "tools/zindy/Commands.h"
 #include "tools/zindy/Options.h"
 #include "tools/zindy/TableFile.h"
@@ -77,6 +82,24 @@ std::optional<Colour> ParseColour(const std::string& text) {
   return MakeColour(static_cast<uint8_t>((*v)[0]), static_cast<uint8_t>((*v)[1]), static_cast<uint8_t>((*v)[2]));
 }
 
+// The page's own pixels under `rect` (the picture's pixels, inclusive), as
+// the page drew them before the browser enlarged it.
+Bitmap PageUnder(const Bitmap& picture, const PageGrid& grid, const Rect& rect) {
+  const auto page = [&](int at, int origin) { return (at - origin) / grid.scale; };
+  const int left = static_cast<int>(std::floor(page(rect.left, grid.origin.x)));
+  const int top = static_cast<int>(std::floor(page(rect.top, grid.origin.y)));
+  const int right = static_cast<int>(std::ceil(page(rect.right + 1, grid.origin.x)));
+  const int bottom = static_cast<int>(std::ceil(page(rect.bottom + 1, grid.origin.y)));
+  // A margin, so that the rectangle's own edges are rebuilt from every
+  // picture pixel that shows them.
+  constexpr int kMargin = 4;
+  const Rect area{std::max(left - kMargin, 0), std::max(top - kMargin, 0), right + kMargin, bottom + kMargin};
+  const Bitmap rebuilt = UnscalePage(picture, grid, area);
+  Bitmap region;
+  CutFromBitmap(rebuilt, Rect{left - area.left, top - area.top, right - 1 - area.left, bottom - 1 - area.top}, region);
+  return region;
+}
+
 }  // namespace
 
 const char* LearnHelp() {
@@ -98,7 +121,10 @@ const char* LearnHelp() {
         "    also appended to the debug log " +
         std::string(kDebugLogPlace) +
         ",\n    which each run starts afresh.\n"
-        "    Neither folder is created: where one is missing, nothing is written there.\n";
+        "    Neither folder is created: where one is missing, nothing is written there.\n"
+        "    A picture of a desktop scaled to 125-200 % is read at the page's own size\n"
+        "    (the scale it was found at printed first); --rect stays in the picture's\n"
+        "    pixels. --scale S (1 to 2) gives the scale instead of finding it.\n";
     return text;
   }();
   return help.c_str();
@@ -112,6 +138,7 @@ int LearnCommand(const Args& args) {
                                                              {"--font", true},
                                                              {"--table", true},
                                                              {"--save", true},
+                                                             {"--scale", true},
                                                              {"--no-learn", false}});
   if (!parsed.Ok()) return UsageError("learn", parsed.Message());
   if (parsed->operands.empty()) return UsageError("learn", "IMAGE is missing");
@@ -120,7 +147,7 @@ int LearnCommand(const Args& args) {
   const std::optional<std::string> rectText = parsed->Get("--rect"), inkText = parsed->Get("--ink"),
                                    bgText = parsed->Get("--bg"), tolText = parsed->Get("--tol"),
                                    fontText = parsed->Get("--font"), tableFile = parsed->Get("--table"),
-                                   saveDir = parsed->Get("--save");
+                                   saveDir = parsed->Get("--save"), scaleText = parsed->Get("--scale");
   const bool learn = !parsed->Has("--no-learn");
   if (!rectText) return UsageError("learn", "--rect is missing");
 
@@ -158,6 +185,17 @@ int LearnCommand(const Args& args) {
     tolerance = (*t)[0];
   }
 
+  std::optional<double> scale;
+  if (scaleText) {
+    char* end = nullptr;
+    const double s = std::strtod(scaleText->c_str(), &end);
+    if (scaleText->empty() || *end != '\0' ||
+        !(s >= kDeviceScales[0] && s <= kDeviceScales[std::size(kDeviceScales) - 1])) {
+      return UsageError("learn", "--scale wants a device scale from 1 to 2, got '" + *scaleText + "'");
+    }
+    scale = s;
+  }
+
   std::optional<GlyphTable> ownTable;
   if (tableFile) {
     ownTable = ReadTableFile("learn", *tableFile, {font});
@@ -179,8 +217,26 @@ int LearnCommand(const Args& args) {
                                    std::to_string(picture.Value().Height()) + ")");
   }
 
+  // A picture of a scaled desktop: the page pixels under the rectangle are
+  // rebuilt at the page's own size, where the table's glyphs are.
+  std::optional<PageGrid> grid;
+  if (scale != 1.0) {
+    const double only[] = {scale.value_or(1.0)};
+    const std::optional<FoundScale> found = scale ? FindPageScale(picture.Value(), only)
+                                                  : FindPageScale(picture.Value());
+    if (found && found->grid.scale != 1.0) {
+      grid = found->grid;
+    } else if (scale) {
+      return FileError("no game page at scale " + *scaleText + " in " + image);
+    }
+  }
   Bitmap region;
-  CutFromBitmap(picture.Value(), rect, region);
+  if (grid) {
+    region = PageUnder(picture.Value(), *grid, rect);
+    std::printf("scale: %g\n", grid->scale);
+  } else {
+    CutFromBitmap(picture.Value(), rect, region);
+  }
   TextRecog reader(table);
   reader.Setup(kNoWindow, font);
   if (saveDir) reader.SetLearningOutput(*saveDir, nullptr);

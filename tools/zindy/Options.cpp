@@ -69,7 +69,7 @@ const std::vector<CommandInfo>& AllCommands() {
        "    --reverse is given too). --reverse lists z to a, or longest first.\n"},
       {"learn", LearnCommand,
        "zindy learn IMAGE --rect L,T,R,B [--ink R,G,B] [--bg R,G,B] [--tol N] [--font 2001|2004] "
-       "[--table FILE] [--save DIR] [--no-learn]",
+       "[--table FILE] [--save DIR] [--scale S] [--no-learn]",
        LearnHelp()},
       {"read", ReadCommand, "zindy read IMAGE [--table FILE]",
        "    Reads a window picture saved by 'zindy capture' as the assistant reads the\n"
