@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include "facts/GameColours.h"
 #include "image/Capture.h"
 #include "image/DebugLog.h"
+#include "image/PageUnscale.h"
 #include "image/PictureFile.h"
 #include "image/Toolkit.h"
 #include "input/Input.h"
@@ -57,16 +59,36 @@ struct Shown {
   Point origin;
 };
 
-std::optional<Shown> Capture(const std::string& screenEvent) {
+// The scale the browser draws the page at, as the page reported it.
+std::optional<double> PageScale(const std::filesystem::path& log) {
+  const auto page = WaitForEvent(log, "page", 0, kEventTimeoutMs);
+  if (!page) return std::nullopt;
+  return NumberField(*page, "dpr");
+}
+
+// A page drawn at a device scale is rebuilt at its own size in the
+// snapshot, and the origin given in its pixels: pictures and glyphs are
+// made at the size the reader works at, whatever the desktop's scale.
+std::optional<Shown> Capture(const std::filesystem::path& log, const std::string& screenEvent) {
   Shown shown;
   shown.window = WaitForGameWindow(kWindowTimeoutMs);
   if (shown.window == kNoWindow) return std::nullopt;
   const auto page = PointField(screenEvent, "origin");
   const auto offset = PageOffset(shown.window);
-  if (!page || !offset) return std::nullopt;
+  const auto scale = PageScale(log);
+  if (!page || !offset || !scale) return std::nullopt;
   ActiveDesktop().SleepMs(kPaintMs);
   if (!SnapshotWindow(shown.window, WindowSnapshot())) return std::nullopt;
-  shown.origin = {page->x + offset->x, page->y + offset->y};
+  if (*scale == 1.0) {
+    shown.origin = {page->x + offset->x, page->y + offset->y};
+    return shown;
+  }
+  const auto size = PointField(screenEvent, "page");
+  if (!size) return std::nullopt;
+  Bitmap rebuilt = UnscalePage(WindowSnapshot(), PageGrid{*scale, *offset}, Rect{0, 0, size->x, size->y});
+  if (rebuilt.IsEmpty()) return std::nullopt;
+  WindowSnapshot() = std::move(rebuilt);
+  shown.origin = *page;
   return shown;
 }
 
@@ -82,7 +104,7 @@ int Screens() {
 int Cut(const std::filesystem::path& log, const std::filesystem::path& resDir, const std::string& options) {
   const auto event = WaitForEvent(log, "screen", 0, kEventTimeoutMs);
   if (!event) return Fail("the game showed no screen; see " + log.string());
-  const auto shown = Capture(*event);
+  const auto shown = Capture(log, *event);
   if (!shown) return Fail("no game window to capture");
   int written = 0;
   for (const ReferenceCut& cut : ReferenceCuts()) {
@@ -167,7 +189,7 @@ int Learn(const std::string& what, const std::filesystem::path& log, int count, 
     const auto shownEvent = WaitForEvent(log, "screen", static_cast<size_t>(k), kEventTimeoutMs);
     const auto fields = WaitForEvent(log, event, static_cast<size_t>(k), kEventTimeoutMs);
     if (!shownEvent || !fields) return Fail("the game did not show screen " + std::to_string(k));
-    const auto shown = Capture(*shownEvent);
+    const auto shown = Capture(log, *shownEvent);
     if (!shown) return Fail("no game window to capture");
     const Point o = shown->origin;
     std::string error;
