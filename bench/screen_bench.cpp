@@ -1,6 +1,7 @@
 // One screen reading of the board in a 1000 x 800 browser window, located
 // (50 x 50 square) and cold (one sweep step), beside the bare capture of
-// that window. The window is an in-memory desktop window showing a real
+// that window; and the located reading of a board shown at 1.25, whose
+// page is rebuilt at every pass. The window is an in-memory desktop window showing a real
 // capture of the practice game in Chromium.
 #include <benchmark/benchmark.h>
 
@@ -98,5 +99,30 @@ void BM_ReadCold(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadCold)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLocatedScaledBoard(benchmark::State& state) {
+  PictureResult p =
+      ReadPictureFile(std::filesystem::path(VZ_SOURCE_DIR) / "tests/data/screens/scaled/chromium-1.25-board.png");
+  if (!p.Ok()) return state.SkipWithError("no scaled board picture");
+  FakeDesktop desktop{Size{1920, 1080}};
+  FakeWindow w;
+  w.title = "Word Vexle - Chromium";
+  w.className = "zindy-bench";
+  w.rect = {0, 0, p.Value().Width() - 1, p.Value().Height() - 1};
+  w.content = std::move(p.Value());
+  desktop.AddWindow(std::move(w));
+  SetActiveDesktop(&desktop);
+  {
+    GameScreen screen;
+    for (int i = 0; i < 14 && !(screen.IsLocated() && screen.ScreenMode() == ModeBoard); ++i) screen.ReadScreenState();
+    if (screen.ReadScreenState().substr(0, 6) != "stream") {
+      state.SkipWithError("scaled board not read");
+    } else {
+      for (auto _ : state) benchmark::DoNotOptimize(screen.ReadScreenState());
+    }
+  }
+  SetActiveDesktop(&Board().desktop);
+}
+BENCHMARK(BM_ReadLocatedScaledBoard)->Unit(benchmark::kMillisecond);
 
 }  // namespace
