@@ -273,8 +273,7 @@ GameScreen::PageAction GameScreen::ResetZoomOrResizePage(std::optional<WindowId>
   if (picture.Width() != win->Width() + 1 || picture.Height() != win->Height() + 1) return PageAction::kNone;
   const Rect clientInWindow{client->left - win->left, client->top - win->top, client->right - win->left,
                             client->bottom - win->top};
-  const Rect p =
-      ToWindow(FindPageArea(WindowSnapshot(), PictureToPage(pageGrid, clientInWindow), homeIconPoint));
+  const Rect p = ToWindow(FindPageArea(WindowSnapshot(), PictureToPage(pageGrid, clientInWindow), homeIconPoint));
   const int pageWidth = static_cast<int>(std::lround(kPageWidth * pageGrid.scale));
   const int pageHeight = static_cast<int>(std::lround(kPageHeight * pageGrid.scale));
   const int width = win->Width() - p.Width() + pageWidth;
@@ -370,9 +369,9 @@ bool GameScreen::LocateAtScale(int w, int h) {
   }
   devicePicture = std::move(WindowSnapshot());
   const double s = pageGrid.scale;
-  WindowSnapshot() = UnscalePage(devicePicture, pageGrid,
-                                 Rect{0, 0, static_cast<int>(devicePicture.Width() / s),
-                                      static_cast<int>(devicePicture.Height() / s)});
+  WindowSnapshot() = UnscalePage(
+      devicePicture, pageGrid,
+      Rect{0, 0, static_cast<int>(devicePicture.Width() / s), static_cast<int>(devicePicture.Height() / s)});
   const Bitmap& page = WindowSnapshot();
   if (LocateInSnapshot(std::max(0, page.Width() - 1), std::max(0, page.Height() - 1))) {
     missedPasses = 0;

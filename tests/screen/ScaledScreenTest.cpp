@@ -125,8 +125,8 @@ TEST_F(ScaledScreenTest, BoardAtADeviceScaleIsReadAndItsElementsClickedWhereTheW
     ASSERT_EQ(presses.size(), actions.size());
     for (size_t i = 0; i < actions.size(); ++i) {
       const Rect element = Shown(c.scale, screen.Region(actions[i]));
-      EXPECT_TRUE(element.Contains(presses[i])) << "element " << actions[i] << " at " << presses[i].x << ","
-                                                << presses[i].y;
+      EXPECT_TRUE(element.Contains(presses[i]))
+          << "element " << actions[i] << " at " << presses[i].x << "," << presses[i].y;
     }
     EXPECT_FALSE(screen.PageTooSmall());
     desktop.CloseWindow(w);
