@@ -150,7 +150,9 @@ bool GameScreen::Locate() {
   }
   if (primaryHeldAtPass) return located;
   if (!ChooseGameWindow(view, viewed)) {
-    ForgetScale();
+    // A choice refused once (the anchor was not seen in the window) keeps the
+    // sweep count: the next pass chooses the same window again.
+    if (pageGrid.scale != 1.0) ForgetScale();
     resizedBrowser = kNoWindow;
     homeIconFound = false;
     located = false;

@@ -59,13 +59,19 @@ class ScaledScreenTest : public test::FakeDesktopFixture {
     return id;
   }
 
-  // Reading passes until the board is read; the last reading.
-  ScreenState ReadUntilBoard() {
-    ScreenState state = BlankScreenState();
-    for (int pass = 0; pass < kPassesToFind && !(screen.IsLocated() && screen.ScreenMode() == ModeBoard); ++pass) {
-      state = screen.ReadScreenState();
+  // Reading passes until the board is located: the number of the pass that
+  // located it, 0 when none did.
+  int PassesToBoard() {
+    for (int pass = 1; pass <= kPassesToFind; ++pass) {
+      screen.ReadScreenState();
+      if (screen.IsLocated() && screen.ScreenMode() == ModeBoard) return pass;
     }
-    // Once more, in the square around the anchor, as every later tick reads.
+    return 0;
+  }
+  // Then once more, in the square around the anchor, as every later tick
+  // reads: that reading.
+  ScreenState ReadUntilBoard() {
+    PassesToBoard();
     return screen.ReadScreenState();
   }
 
@@ -97,12 +103,16 @@ TEST_F(ScaledScreenTest, BoardAtADeviceScaleIsReadAndItsElementsClickedWhereTheW
     const char* name;
     double scale;
     double desktopScale;  // the hint; 0: none
+    // The pass that locates the board: a sweep at 1, then a scale a pass. One
+    // more when anchor 170 read at 1 puts the origin off the window, and the
+    // window is refused once for it.
+    int pass;
   };
   const Case cases[] = {
-      {"chromium-1.25-board", 1.25, 0},
-      {"chromium-2-board", 2.0, 0},
-      {"chromium-2-board", 2.0, 2.0},
-      {"chromium-1.5-board", 1.5, 1.25},
+      {"chromium-1.25-board", 1.25, 0, 6},
+      {"chromium-2-board", 2.0, 0, 9},
+      {"chromium-2-board", 2.0, 2.0, 6},
+      {"chromium-1.5-board", 1.5, 1.25, 7},
   };
   const ActionList actions = {0, 5, 17};
   for (const Case& c : cases) {
@@ -111,7 +121,10 @@ TEST_F(ScaledScreenTest, BoardAtADeviceScaleIsReadAndItsElementsClickedWhereTheW
     screen.SetDesktopScale(c.desktopScale);
     const WindowId w = Show(Load(std::filesystem::path("scaled") / (std::string(c.name) + ".png")));
 
-    EXPECT_EQ(ReadUntilBoard(), "stream.........X..X..");
+    const int pass = PassesToBoard();
+    EXPECT_GE(pass, c.pass);
+    EXPECT_LE(pass, c.pass + 1);
+    EXPECT_EQ(screen.ReadScreenState(), "stream.........X..X..");
     EXPECT_EQ(screen.GoldMarkerCount(), 30);
     EXPECT_EQ(screen.Grid().scale, c.scale);
     EXPECT_EQ(PageToPicture(screen.Grid(), screen.GetOrigin()),
