@@ -1,11 +1,13 @@
 // One screen reading of the board in a 1000 x 800 browser window, located
 // (50 x 50 square) and cold (one sweep step), beside the bare capture of
-// that window. The window is an in-memory desktop window showing a real
+// that window; and the located reading of a board shown at 1.25, whose
+// page is rebuilt at every pass, and one scale tried on it. The window is an in-memory desktop window showing a real
 // capture of the practice game in Chromium.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
+#include <span>
 
 #include "image/Capture.h"
 #include "image/ImageSearch.h"
@@ -13,6 +15,7 @@
 #include "image/Toolkit.h"
 #include "platform/FakeDesktop.h"
 #include "screen/GameScreen.h"
+#include "screen/ScaleFinder.h"
 
 namespace {
 
@@ -98,5 +101,41 @@ void BM_ReadCold(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadCold)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLocatedScaledBoard(benchmark::State& state) {
+  PictureResult p =
+      ReadPictureFile(std::filesystem::path(VZ_SOURCE_DIR) / "tests/data/screens/scaled/chromium-1.25-board.png");
+  if (!p.Ok()) return state.SkipWithError("no scaled board picture");
+  FakeDesktop desktop{Size{1920, 1080}};
+  FakeWindow w;
+  w.title = "Word Vexle - Chromium";
+  w.className = "zindy-bench";
+  w.rect = {0, 0, p.Value().Width() - 1, p.Value().Height() - 1};
+  w.content = std::move(p.Value());
+  desktop.AddWindow(std::move(w));
+  SetActiveDesktop(&desktop);
+  {
+    GameScreen screen;
+    for (int i = 0; i < 14 && !(screen.IsLocated() && screen.ScreenMode() == ModeBoard); ++i) screen.ReadScreenState();
+    if (screen.ReadScreenState().substr(0, 6) != "stream") {
+      state.SkipWithError("scaled board not read");
+    } else {
+      for (auto _ : state) benchmark::DoNotOptimize(screen.ReadScreenState());
+    }
+  }
+  SetActiveDesktop(&Board().desktop);
+}
+BENCHMARK(BM_ReadLocatedScaledBoard)->Unit(benchmark::kMillisecond);
+
+// What a locate pass still searching for the scale adds: one scale tried on
+// the window's picture, the wrong one (1.5) and the right one (1.25).
+void BM_TryOneScale(benchmark::State& state) {
+  PictureResult p =
+      ReadPictureFile(std::filesystem::path(VZ_SOURCE_DIR) / "tests/data/screens/scaled/chromium-1.25-board.png");
+  if (!p.Ok()) return state.SkipWithError("no scaled board picture");
+  const double scale = static_cast<double>(state.range(0)) / 100;
+  for (auto _ : state) benchmark::DoNotOptimize(FindPageScale(p.Value(), std::span(&scale, 1)));
+}
+BENCHMARK(BM_TryOneScale)->Arg(150)->Arg(125)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -126,6 +126,27 @@ void CopyRegion(const Bitmap& picture, Point at, Bitmap& out) {
 
 }  // namespace
 
+Point PageToPicture(const PageGrid& grid, Point page) {
+  return {grid.origin.x + static_cast<int>(std::floor((page.x + 0.5) * grid.scale)),
+          grid.origin.y + static_cast<int>(std::floor((page.y + 0.5) * grid.scale))};
+}
+
+Rect PageToPicture(const PageGrid& grid, const Rect& area) {
+  const auto edge = [&grid](int origin, int page) {
+    return origin + static_cast<int>(std::ceil(page * grid.scale - 0.5));
+  };
+  return {edge(grid.origin.x, area.left), edge(grid.origin.y, area.top), edge(grid.origin.x, area.right),
+          edge(grid.origin.y, area.bottom)};
+}
+
+Rect PictureToPage(const PageGrid& grid, const Rect& area) {
+  const auto edge = [&grid](int origin, int picture) {
+    return static_cast<int>(std::ceil((picture - origin) / grid.scale - 0.5));
+  };
+  return {edge(grid.origin.x, area.left), edge(grid.origin.y, area.top), edge(grid.origin.x, area.right),
+          edge(grid.origin.y, area.bottom)};
+}
+
 Bitmap UnscalePage(const Bitmap& picture, const PageGrid& grid, const Rect& area) {
   if (picture.IsEmpty() || area.IsEmpty()) return {};
   if (!(grid.scale >= kMinPageScale && grid.scale <= kMaxPageScale)) return {};

@@ -16,6 +16,17 @@ struct PageGrid {
   Point origin;  // picture position of the page's top-left corner
 };
 
+// The picture pixel that shows the middle of page pixel `page`: the one
+// whose span holds origin + (page + 0.5) * scale. At scale 1, page + origin.
+Point PageToPicture(const PageGrid& grid, Point page);
+// The picture pixels whose middles lie on page rectangle `area` (right and
+// bottom exclusive, in both): its edges at origin + edge * scale, rounded
+// to the nearest pixel boundary. At scale 1, `area` moved by the origin.
+Rect PageToPicture(const PageGrid& grid, const Rect& area);
+// The page pixels whose middles lie on picture rectangle `area` (right and
+// bottom exclusive): the inverse of the above.
+Rect PictureToPage(const PageGrid& grid, const Rect& area);
+
 // Scales a device picture may be undone at; others give an empty result.
 inline constexpr double kMinPageScale = 1.0;
 inline constexpr double kMaxPageScale = 4.0;

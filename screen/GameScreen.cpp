@@ -1,7 +1,9 @@
 #include "screen/GameScreen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <span>
 #include <set>
 #include <string>
 #include <utility>
@@ -12,12 +14,14 @@
 #include "facts/GameColours.h"
 #include "image/Capture.h"
 #include "image/ImageSearch.h"
+#include "image/PageUnscale.h"
 #include "image/Toolkit.h"
 #include "input/Input.h"
 #include "platform/BrowserClass.h"
 #include "platform/Settings.h"
 #include "platform/WindowHelpers.h"
 #include "screen/PageArea.h"
+#include "screen/ScaleFinder.h"
 #include "screen/WindowDiscovery.h"
 
 namespace vz {
@@ -44,6 +48,8 @@ constexpr uint32_t kButtonRepeatMs = 5000;
 constexpr int kPatchHalf = 6;
 constexpr int kPatchTolerance = 35;
 constexpr int kPatchChangePercent = 10;
+// The parts of the window one sweep searches, one per pass.
+constexpr int kSweepPasses = 6;
 
 // The buttons that take the game to another screen or round.
 bool IsScreenButton(int position) {
@@ -115,7 +121,8 @@ bool GameScreen::ChooseGameWindow(WindowView& view, bool viewed) {
   if (rememberedWindow == kNoWindow) {
     // Remember the window only when the game's anchor is really visible in
     // it, not hidden under some other window.
-    const std::optional<Point> anchor = WindowOffsetToScreen(entry, origin.x, origin.y);
+    const Point o = ToWindow(origin);
+    const std::optional<Point> anchor = WindowOffsetToScreen(entry, o.x, o.y);
     if (anchor && TopLevelWindow(d.WindowFromPoint(*anchor)) == entry) rememberedWindow = entry;
   }
   if (rememberedWindow != entry) {
@@ -143,6 +150,9 @@ bool GameScreen::Locate() {
   }
   if (primaryHeldAtPass) return located;
   if (!ChooseGameWindow(view, viewed)) {
+    // A choice refused once (the anchor was not seen in the window) keeps the
+    // sweep count: the next pass chooses the same window again.
+    if (pageGrid.scale != 1.0) ForgetScale();
     resizedBrowser = kNoWindow;
     homeIconFound = false;
     located = false;
@@ -156,6 +166,16 @@ bool GameScreen::Locate() {
     located = false;
   }
   previousWindowRect = windowRect;
+  // The page keeps its grid through the size the page fit asked for; any
+  // other size may come with another scale (the desktop's was changed).
+  const Size size{windowRect.Width(), windowRect.Height()};
+  if (pageGrid.scale != 1.0 && size != gridWindowSize) {
+    if (fitSize && size == *fitSize) {
+      gridWindowSize = size;
+    } else {
+      ForgetScale();
+    }
+  }
   // The window manager has had its time with the last fit: a screen too
   // small or a manager that keeps the size leaves the page smaller than the
   // game.
@@ -165,6 +185,7 @@ bool GameScreen::Locate() {
   }
 
   if (gameWindow != lastWindow) {
+    ForgetScale();
     resizedBrowser = kNoWindow;
     homeIconFound = false;
     located = false;
@@ -192,7 +213,7 @@ bool GameScreen::Locate() {
   }
   // Every search below sets its own tolerance; this puts it back on exit.
   ScopedMatchTolerance resting(kRestingMatchTolerance);
-  const bool found = LocateInSnapshot(w, h);
+  const bool found = LocateAtScale(w, h);
   if (found) locatedWindow = gameWindow;
   if (found && screenMode != lastButtonMode) lastButton = -1;
   return found;
@@ -237,7 +258,8 @@ GameScreen::PageAction GameScreen::ResetZoomOrResizePage(std::optional<WindowId>
   // modes, outside the window, and a window not yet remembered would then be
   // dropped by the next choice. Remember it while the icon still shows in it.
   if (rememberedWindow == kNoWindow) {
-    const std::optional<Point> icon = WindowOffsetToScreen(gameWindow, homeIconPoint.x, homeIconPoint.y);
+    const Point i = ToWindow(homeIconPoint);
+    const std::optional<Point> icon = WindowOffsetToScreen(gameWindow, i.x, i.y);
     if (icon && TopLevelWindow(d.WindowFromPoint(*icon)) == gameWindow) rememberedWindow = gameWindow;
   }
   const std::optional<Rect> win = d.WindowRect(gameWindow);
@@ -245,19 +267,24 @@ GameScreen::PageAction GameScreen::ResetZoomOrResizePage(std::optional<WindowId>
   // The page itself, without the browser's bars and border, from the last
   // pass's picture of this window, in which the home icon was seen. A
   // picture of another size is of the window before a resize: wait for the
-  // next one.
-  const Bitmap& picture = WindowSnapshot();
+  // next one. At a device scale the window and its page child are in device
+  // pixels, and the page is to be as large there as the scale makes it; its
+  // edges are looked for in the rebuilt page, where the site's own lines
+  // look as at scale 1 (enlarged, some pass for a browser bar's).
+  const Bitmap& picture = pageGrid.scale != 1.0 ? devicePicture : WindowSnapshot();
   if (picture.Width() != win->Width() + 1 || picture.Height() != win->Height() + 1) return PageAction::kNone;
   const Rect clientInWindow{client->left - win->left, client->top - win->top, client->right - win->left,
                             client->bottom - win->top};
-  const Rect p = FindPageArea(picture, clientInWindow, homeIconPoint);
-  const int width = win->Width() - p.Width() + kPageWidth;
+  const Rect p = ToWindow(FindPageArea(WindowSnapshot(), PictureToPage(pageGrid, clientInWindow), homeIconPoint));
+  const int pageWidth = static_cast<int>(std::lround(kPageWidth * pageGrid.scale));
+  const int pageHeight = static_cast<int>(std::lround(kPageHeight * pageGrid.scale));
+  const int width = win->Width() - p.Width() + pageWidth;
   Size want{width, win->Height()};
-  if (p.Height() != kPageHeight) {
-    want = {width - 5, win->Height() - p.Height() + kPageHeight};
-  } else if (p.Width() > kPageWidth) {
+  if (p.Height() != pageHeight) {
+    want = {width - 5, win->Height() - p.Height() + pageHeight};
+  } else if (p.Width() > pageWidth) {
     want.width = width - 5;
-  } else if (p.Width() >= kPageWidth) {
+  } else if (p.Width() >= pageWidth) {
     return PageAction::kNone;
   }
   d.ResizeWindow(gameWindow, want.width, want.height);
@@ -297,10 +324,15 @@ bool GameScreen::LocateInSnapshot(int w, int h) {
     Point found;
     if (!FindIn(area, a.image, a.tolerance, a.fuzzyPercent, found)) continue;
     anchorPoint = found;
-    CutFromBitmap(WindowSnapshot(), Around(found, -kPatchHalf, -kPatchHalf, kPatchHalf, kPatchHalf), anchorPatch);
+    // The patch is kept as the window shows it, to be compared with the
+    // screen; its rectangle takes right and bottom inclusively, as cuts do.
+    const Rect shown = ToWindow(Around(found, -kPatchHalf, -kPatchHalf, kPatchHalf + 1, kPatchHalf + 1));
+    anchorPatchRect = Rect{shown.left, shown.top, shown.right - 1, shown.bottom - 1};
+    CutFromBitmap(pageGrid.scale != 1.0 ? devicePicture : WindowSnapshot(), anchorPatchRect, anchorPatch);
     origin = Point{found.x + a.originOffset.x, found.y + a.originOffset.y};
     LayoutRegions();
     if (a.mode >= 0) screenMode = a.mode;
+    anchorToldScreen = a.mode >= 0;
     located = true;
     // 170 is a patch of the board and the results screen; with neither
     // known yet it gives no screen to read, and searching only around it
@@ -315,13 +347,93 @@ bool GameScreen::LocateInSnapshot(int w, int h) {
     origin = homeIconPoint;
     LayoutRegions();
     screenMode = homeIconFound ? ModePageHome : ModePage;
+    anchorToldScreen = true;
     located = true;
     return true;
   }
+  anchorToldScreen = false;
   origin = Point{0, 0};
   located = false;
   return false;
 }
+
+bool GameScreen::LocateAtScale(int w, int h) {
+  if (pageGrid.scale == 1.0) {
+    const bool found = LocateInSnapshot(w, h);
+    // Anchor 170 alone tells no screen, and a scaled board shows it too.
+    if (anchorToldScreen || !scaleSearch) {
+      missedPasses = 0;
+      return found;
+    }
+    // Scale 1 gets a whole sweep before any other is tried, so a game at
+    // its own size never waits for the finder.
+    if (++missedPasses < kSweepPasses || !FindScale()) return found;
+  }
+  devicePicture = std::move(WindowSnapshot());
+  const double s = pageGrid.scale;
+  WindowSnapshot() = UnscalePage(
+      devicePicture, pageGrid,
+      Rect{0, 0, static_cast<int>(devicePicture.Width() / s), static_cast<int>(devicePicture.Height() / s)});
+  const Bitmap& page = WindowSnapshot();
+  if (LocateInSnapshot(std::max(0, page.Width() - 1), std::max(0, page.Height() - 1))) {
+    missedPasses = 0;
+    return true;
+  }
+  // A whole sweep of the page finds no game: it may no longer be shown at
+  // this scale.
+  if (++missedPasses >= kSweepPasses) ForgetScale();
+  return false;
+}
+
+bool GameScreen::FindScale() {
+  // One scale per pass, the desktop's own first; after a round of them,
+  // scale 1 has another sweep to itself.
+  std::vector<double> order;
+  if (desktopScale != 0) order.push_back(desktopScale);
+  for (const double s : kDeviceScales) {
+    if (s != 1.0 && s != desktopScale) order.push_back(s);
+  }
+  if (static_cast<size_t>(scalesTried) >= order.size()) {
+    scalesTried = 0;
+    missedPasses = 0;
+    return false;
+  }
+  const double scale = order[static_cast<size_t>(scalesTried++)];
+  const Bitmap& picture = WindowSnapshot();
+  const std::optional<FoundScale> f = FindPageScale(picture, std::span(&scale, 1));
+  if (!f) return false;
+  pageGrid = f->grid;
+  gridWindowSize = {picture.Width() - 1, picture.Height() - 1};
+  missedPasses = 0;
+  scalesTried = 0;
+  // The first search of the rebuilt page looks where the finder saw the
+  // anchor.
+  Point offset;
+  for (const Anchor& a : kAnchors) {
+    if (a.image == f->anchorImage) offset = a.originOffset;
+  }
+  anchorPoint = Point{f->pageOrigin.x - offset.x, f->pageOrigin.y - offset.y};
+  screenMode = f->mode;
+  located = true;
+  anchorNarrows = true;
+  return true;
+}
+
+void GameScreen::ForgetScale() {
+  // The mode was read from the page at the scale; at scale 1 it would let
+  // anchor 170 of a scaled board narrow the search and pass for a board.
+  if (pageGrid.scale != 1.0) screenMode = ModeNone;
+  pageGrid = PageGrid{};
+  devicePicture = Bitmap();
+  missedPasses = 0;
+  scalesTried = 0;
+}
+
+void GameScreen::SetDesktopScale(double scale) { desktopScale = scale > 1.0 && scale <= 2.0 ? scale : 0; }
+
+Point GameScreen::ToWindow(Point page) const { return PageToPicture(pageGrid, page); }
+
+Rect GameScreen::ToWindow(const Rect& page) const { return PageToPicture(pageGrid, page); }
 
 void GameScreen::LayoutRegions() {
   regions.fill(kUnsetRegion);
@@ -354,7 +466,7 @@ bool GameScreen::ShowsWhole(const Rect& region) const {
 bool GameScreen::AnchorStillInPlace() {
   if (anchorPatch.IsEmpty()) return true;
   Desktop& d = ActiveDesktop();
-  const Rect r = Around(anchorPoint, -kPatchHalf, -kPatchHalf, kPatchHalf, kPatchHalf);
+  const Rect& r = anchorPatchRect;
   Bitmap now;
   if (!CaptureRegion(
           d.DesktopWindow(),
@@ -490,7 +602,8 @@ bool GameScreen::ClickRegions(const ActionList& actions) {
     // An element beyond the window's edge or the screen's is not shown: the
     // browser window is too small for the game, and a press there would
     // land on some other window or on nothing.
-    if (!ShowsWhole(regions[static_cast<size_t>(p)])) {
+    const Rect target = ToWindow(regions[static_cast<size_t>(p)]);
+    if (!ShowsWhole(target)) {
       pageTooSmall = true;
       break;
     }
@@ -503,7 +616,7 @@ bool GameScreen::ClickRegions(const ActionList& actions) {
     if (button && p == lastButton && ActiveDesktop().TickCount() - lastButtonTick < kButtonRepeatMs) break;
     // The game must still lie where this step read it.
     if (!AnchorStillInPlace()) break;
-    ClickInRect(gameWindow, regions[static_cast<size_t>(p)], 0, true, false, 20, 0, 8);
+    ClickInRect(gameWindow, target, 0, true, false, 20, 0, 8);
     lastButton = button ? p : -1;
     lastButtonMode = screenMode;
     lastButtonTick = ActiveDesktop().TickCount();
@@ -516,9 +629,11 @@ ClickCover GameScreen::CoverOf(const ActionList& actions) {
   if (gameWindow == kNoWindow) return ClickCover{};
   std::vector<Rect> targets;
   for (const int32_t p : actions) {
-    if (p >= 0 && p < kRegionCount) targets.push_back(regions[static_cast<size_t>(p)]);
+    if (p >= 0 && p < kRegionCount) targets.push_back(ToWindow(regions[static_cast<size_t>(p)]));
   }
-  return FindClickCover(gameWindow, targets, std::vector<Rect>(regions.begin(), regions.end()));
+  std::vector<Rect> elements;
+  for (const Rect& r : regions) elements.push_back(ToWindow(r));
+  return FindClickCover(gameWindow, targets, elements);
 }
 
 ClickCover GameScreen::WindowCover() {

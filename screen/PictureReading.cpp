@@ -1,7 +1,6 @@
 #include "screen/PictureReading.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <span>
 #include <cstring>
@@ -119,6 +118,8 @@ PictureReading ReadAtPageSize(Bitmap& picture, const GlyphTable& table, const Pi
   ScopedSettings restored;
   ProgramSettings().goldwordsonly = true;
   GameScreen screen(nullptr, table);
+  // The caller looks for a device scale itself, in the whole picture.
+  screen.SetScaleSearch(false);
   ScreenState state = BlankScreenState();
   for (int pass = 0; pass < kSweepPasses && !screen.IsLocated(); ++pass) state = screen.ReadScreenState();
   PictureReading reading = DescribeReading(screen, state);
@@ -145,8 +146,7 @@ PictureReading ReadGamePicture(Bitmap picture, const GlyphTable& table, const Pi
   PictureReading scaled = ReadAtPageSize(page, table, options);
   if (!scaled.located) return reading;
   scaled.scale = grid.scale;
-  scaled.origin = {grid.origin.x + static_cast<int>(std::floor((scaled.origin.x + 0.5) * grid.scale)),
-                   grid.origin.y + static_cast<int>(std::floor((scaled.origin.y + 0.5) * grid.scale))};
+  scaled.origin = PageToPicture(grid, scaled.origin);
   return scaled;
 }
 

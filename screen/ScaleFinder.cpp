@@ -92,18 +92,13 @@ Fit BestFit(const Bitmap& hay, const Bitmap& needle, int tolerance) {
   return best;
 }
 
-Point DevicePoint(const PageGrid& grid, Point page) {
-  return {grid.origin.x + static_cast<int>(std::floor((page.x + 0.5) * grid.scale)),
-          grid.origin.y + static_cast<int>(std::floor((page.y + 0.5) * grid.scale))};
-}
-
 FoundScale Found(const PageGrid& grid, const Target& t, Point anchorCentre) {
   FoundScale f;
   f.grid = grid;
   f.mode = t.mode;
   f.anchorImage = t.image;
   f.pageOrigin = {anchorCentre.x + t.originOffset.x, anchorCentre.y + t.originOffset.y};
-  f.origin = DevicePoint(grid, f.pageOrigin);
+  f.origin = PageToPicture(grid, f.pageOrigin);
   return f;
 }
 

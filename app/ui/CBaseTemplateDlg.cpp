@@ -253,6 +253,8 @@ void CBaseTemplateDlg::LayOutControls() {
 
 void CBaseTemplateDlg::ApplyDpiScaling(int dpiSum) {
   const double s = DpiScaleFactor(dpiSum);
+  // A browser on this desktop most likely shows pages at the same scale.
+  if (GameScreen* screen = game_.Screen()) screen->SetDesktopScale(s);
   // The desktop's font as it is at 96 DPI, whatever DPI turned its points
   // into pixels, so that text grows exactly as the skin.
   QFont font = Client()->font();

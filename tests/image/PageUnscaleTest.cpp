@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "image/Capture.h"
+#include "tests/image/ShowAtScale.h"
 
 namespace vz {
 namespace {
+
+using test::ShowAtScale;
 
 // A page with hard edges of full contrast, where a filter's mixing shows
 // most: random blocks of 1 to 3 pixels in random colours.
@@ -24,37 +27,6 @@ Bitmap BlockPage(int width, int height, unsigned seed) {
     }
   }
   return page;
-}
-
-// The page as a browser shows it at `grid`, in a picture of `size` filled
-// with grey where the page is not: each picture pixel mixes the two page
-// pixels nearest to where its centre falls, on both axes, edges clamped.
-Bitmap ShowAtScale(const Bitmap& page, const PageGrid& grid, Size size) {
-  Bitmap out(size.width, size.height);
-  out.Fill(MakeColour(128, 128, 128));
-  const double s = grid.scale;
-  for (int y = 0; y < size.height; ++y) {
-    const double v = (y - grid.origin.y + 0.5) / s - 0.5;
-    if (y < grid.origin.y || v > page.Height() - 0.5) continue;
-    for (int x = 0; x < size.width; ++x) {
-      const double u = (x - grid.origin.x + 0.5) / s - 0.5;
-      if (x < grid.origin.x || u > page.Width() - 0.5) continue;
-      const double fx = u - std::floor(u), fy = v - std::floor(v);
-      const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
-      auto at = [&](int px, int py, int ch) {
-        const uint8_t* p = page.Row(std::clamp(py, 0, page.Height() - 1)) +
-                           static_cast<size_t>(std::clamp(px, 0, page.Width() - 1)) * Bitmap::kBytesPerPixel;
-        return static_cast<double>(p[ch]);
-      };
-      uint8_t* d = out.Row(y) + static_cast<size_t>(x) * Bitmap::kBytesPerPixel;
-      for (int ch = 0; ch < 3; ++ch) {
-        const double top = (1 - fx) * at(x0, y0, ch) + fx * at(x0 + 1, y0, ch);
-        const double bottom = (1 - fx) * at(x0, y0 + 1, ch) + fx * at(x0 + 1, y0 + 1, ch);
-        d[ch] = static_cast<uint8_t>(std::lround((1 - fy) * top + fy * bottom));
-      }
-    }
-  }
-  return out;
 }
 
 // Largest per-channel difference between `a` and the `area` of `page`.

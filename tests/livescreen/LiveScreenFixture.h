@@ -25,7 +25,7 @@ namespace vz::test {
 class LiveScreenTest : public X11DesktopTest {
  protected:
   void SetUp() override {
-    Start(/*windowManager=*/true);
+    Start(/*windowManager=*/true, /*sharedMemory=*/true, screen_);
     if (HasFatalFailure()) return;
     SetActiveDesktop(desktop_.get());
   }
@@ -87,6 +87,8 @@ class LiveScreenTest : public X11DesktopTest {
     flags.playing = true;
   }
 
+  // The X server's screen; a test sets it before SetUp.
+  Size screen_{1280, 1024};
   std::filesystem::path log_;
   int launches_ = 0;
   std::unique_ptr<ChildProcess> game_;

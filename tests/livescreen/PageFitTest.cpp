@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +19,10 @@ struct BrowserWindow {
   const char* name;
   std::vector<std::string> options;  // scripts/play-game's
   bool barFromPage = false;          // the page brings on a bar of the browser's own
+  // How far the fitted page may be off, in page pixels: at a device scale a
+  // window's device pixels need not fall on whole page pixels, and the
+  // browser rounds the page's size its own way.
+  int pageSlack = 0;
 };
 
 void PrintTo(const BrowserWindow& b, std::ostream* os) { *os << b.name; }
@@ -25,7 +31,15 @@ void PrintTo(const BrowserWindow& b, std::ostream* os) { *os << b.name; }
 // from a cold start until it has fitted the page: the game's own log then
 // reports the page the fit gave, which is the same whatever the browser
 // puts around it.
-class PageFitTest : public LiveScreenTest, public ::testing::WithParamInterface<BrowserWindow> {};
+class PageFitTest : public LiveScreenTest, public ::testing::WithParamInterface<BrowserWindow> {
+ protected:
+  PageFitTest() {
+    // Room for the window at a device scale.
+    for (const std::string& o : GetParam().options) {
+      if (o == "--scale") screen_ = {2560, 1600};
+    }
+  }
+};
 
 TEST_P(PageFitTest, SitePageIsFoundAndThePageItselfIsFitted) {
   std::vector<std::string> options = GetParam().options;
@@ -74,7 +88,13 @@ TEST_P(PageFitTest, SitePageIsFoundAndThePageItselfIsFitted) {
       << Log();
   const auto fitted = [&] {
     const std::string last = LastScreenEvent();
-    return last.find("\"page\":[843,600]") != std::string::npos;
+    const size_t at = last.find("\"page\":[");
+    int width = 0, height = 0;
+    if (at == std::string::npos || std::sscanf(last.c_str() + at, "\"page\":[%d,%d]", &width, &height) != 2) {
+      return false;
+    }
+    const int slack = GetParam().pageSlack;
+    return std::abs(width - 843) <= slack && std::abs(height - 600) <= slack;
   };
   EXPECT_TRUE(WaitUntil(fitted, 5000)) << LastScreenEvent();
   // The site's button is read where the page shows it.
@@ -87,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BrowserWindow{"ChromiumAppWindow", {}}, BrowserWindow{"ChromiumTabbed", {"--browser"}},
                       BrowserWindow{"ChromiumTabbedWithBookmarksBar", {"--browser", "--bookmarks"}},
                       BrowserWindow{"ChromiumTabbedWithInfoBar", {"--browser", "--infobar"}},
-                      BrowserWindow{"FirefoxWithNotificationBar", {"--firefox", "--infobar"}, true}),
+                      BrowserWindow{"FirefoxWithNotificationBar", {"--firefox", "--infobar"}, true},
+                      BrowserWindow{"ChromiumAppWindowAt1_5", {"--scale", "1.5"}, false, 3}),
     [](const ::testing::TestParamInfo<BrowserWindow>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Geometry.h"
 #include "platform/x11/X11Desktop.h"
 #include "tests/support/TestWindow.h"
 #include "tests/support/XServer.h"
@@ -16,10 +17,12 @@ namespace vz::test {
 // A private X server (with or without openbox) and an X11Desktop on it.
 class X11DesktopTest : public ::testing::Test {
  protected:
-  void Start(bool windowManager, bool sharedMemory = true) {
+  void Start(bool windowManager, bool sharedMemory = true, Size screen = {1280, 1024}) {
     std::string error;
     XServer::Options options;
     options.windowManager = windowManager;
+    options.width = screen.width;
+    options.height = screen.height;
     server_ = XServer::Start(options, &error);
     ASSERT_TRUE(server_) << error;
     X11DesktopOptions desktopOptions;

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "image/Capture.h"
+#include "image/PageUnscale.h"
+#include "image/PictureFile.h"
+#include "platform/Settings.h"
+#include "screen/GameScreen.h"
+#include "screen/PlayFlags.h"
+#include "tests/image/ShowAtScale.h"
+#include "tests/support/FakeDesktopFixture.h"
+
+namespace vz {
+namespace {
+
+// Window pictures of the practice game shown at a device scale
+// (tests/data/screens/scaled; the page starts at (1, 20) in a Chromium app
+// window), read and played live through the locate passes.
+constexpr Point kWindowAt{100, 50};
+constexpr Point kPageInWindow{1, 20};
+constexpr Point kBoardOrigin{740, 385};  // page pixels, as the game logged it
+// Scale 1 gets a sweep, then each scale a pass, and the page a pass more.
+constexpr int kPassesToFind = 14;
+
+Bitmap Load(const std::filesystem::path& name) {
+  PictureResult p = ReadPictureFile(std::filesystem::path(VZ_TEST_DATA_DIR) / "screens" / name);
+  EXPECT_TRUE(p.Ok()) << name << ": " << p.Message();
+  return std::move(p).Value();
+}
+
+class ScaledScreenTest : public test::FakeDesktopFixture {
+ protected:
+  ScaledScreenTest() : FakeDesktopFixture({2560, 1600}), saved(ProgramSettings()) {
+    ProgramSettings().goldwordsonly = true;
+  }
+  ~ScaledScreenTest() override { ProgramSettings() = saved; }
+
+  // `picture` as the whole of a Chromium app window at kWindowAt, with its
+  // page child of `pageSize` at kPageInWindow when one is given.
+  WindowId Show(Bitmap picture, Size pageSize = {}) {
+    FakeWindow w = test::BrowserWindow(
+        {kWindowAt.x, kWindowAt.y, kWindowAt.x + picture.Width() - 1, kWindowAt.y + picture.Height() - 1}, "Word Vexle",
+        "Chromium");
+    w.content = std::move(picture);
+    const WindowId id = desktop.AddWindow(std::move(w));
+    if (pageSize.width > 0) {
+      FakeWindow page;
+      page.className = "Chrome_RenderWidgetHostHWND";
+      page.rect = {kPageInWindow.x, kPageInWindow.y, kPageInWindow.x + pageSize.width,
+                   kPageInWindow.y + pageSize.height};
+      page.visible = false;  // geometry only; the picture is the window's
+      desktop.AddChild(id, std::move(page));
+    }
+    return id;
+  }
+
+  // Reading passes until the board is located: the number of the pass that
+  // located it, 0 when none did.
+  int PassesToBoard() {
+    for (int pass = 1; pass <= kPassesToFind; ++pass) {
+      screen.ReadScreenState();
+      if (screen.IsLocated() && screen.ScreenMode() == ModeBoard) return pass;
+    }
+    return 0;
+  }
+  // Then once more, in the square around the anchor, as every later tick
+  // reads: that reading.
+  ScreenState ReadUntilBoard() {
+    PassesToBoard();
+    return screen.ReadScreenState();
+  }
+
+  // A page rectangle of the screen's as the window shows it at `scale`, found
+  // through the game's own origin rather than through the screen's grid.
+  Rect Shown(double scale, const Rect& region) const {
+    const Point o = screen.GetOrigin();
+    const Rect page{region.left - o.x + kBoardOrigin.x, region.top - o.y + kBoardOrigin.y,
+                    region.right - o.x + kBoardOrigin.x, region.bottom - o.y + kBoardOrigin.y};
+    return PageToPicture(PageGrid{scale, kPageInWindow}, page);
+  }
+
+  // Where each press landed, in window pixels.
+  std::vector<Point> Presses() {
+    std::vector<Point> out;
+    for (const InputEvent& e : desktop.EventsOfType(InputEvent::Type::kButton)) {
+      if (!e.release) out.push_back({e.pixel.x - kWindowAt.x, e.pixel.y - kWindowAt.y});
+    }
+    return out;
+  }
+
+  Settings saved;
+  PlayFlags flags;
+  GameScreen screen{&flags};
+};
+
+TEST_F(ScaledScreenTest, BoardAtADeviceScaleIsReadAndItsElementsClickedWhereTheWindowShowsThem) {
+  struct Case {
+    const char* name;
+    double scale;
+    double desktopScale;  // the hint; 0: none
+    // The pass that locates the board: a sweep at 1, then a scale a pass. One
+    // more when anchor 170 read at 1 puts the origin off the window, and the
+    // window is refused once for it.
+    int pass;
+  };
+  const Case cases[] = {
+      {"chromium-1.25-board", 1.25, 0, 6},
+      {"chromium-2-board", 2.0, 0, 9},
+      {"chromium-2-board", 2.0, 2.0, 6},
+      {"chromium-1.5-board", 1.5, 1.25, 7},
+  };
+  const ActionList actions = {0, 5, 17};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " hint " + std::to_string(c.desktopScale));
+    flags.playing = false;
+    screen.SetDesktopScale(c.desktopScale);
+    const WindowId w = Show(Load(std::filesystem::path("scaled") / (std::string(c.name) + ".png")));
+
+    const int pass = PassesToBoard();
+    EXPECT_GE(pass, c.pass);
+    EXPECT_LE(pass, c.pass + 1);
+    EXPECT_EQ(screen.ReadScreenState(), "stream.........X..X..");
+    EXPECT_EQ(screen.GoldMarkerCount(), 30);
+    EXPECT_EQ(screen.Grid().scale, c.scale);
+    EXPECT_EQ(PageToPicture(screen.Grid(), screen.GetOrigin()),
+              PageToPicture(PageGrid{c.scale, kPageInWindow}, kBoardOrigin));
+
+    desktop.SetForegroundWindow(w);
+    flags.playing = true;
+    desktop.ClearInput();
+    screen.ClickRegions(actions);
+    const std::vector<Point> presses = Presses();
+    ASSERT_EQ(presses.size(), actions.size());
+    for (size_t i = 0; i < actions.size(); ++i) {
+      const Rect element = Shown(c.scale, screen.Region(actions[i]));
+      EXPECT_TRUE(element.Contains(presses[i]))
+          << "element " << actions[i] << " at " << presses[i].x << "," << presses[i].y;
+    }
+    EXPECT_FALSE(screen.PageTooSmall());
+    desktop.CloseWindow(w);
+    screen.Locate();  // forgets the closed window
+  }
+}
+
+TEST_F(ScaledScreenTest, ScaleIsForgottenWhenTheWindowChangesOrTheGameGoesAndFoundAgain) {
+  struct Case {
+    const char* name;
+    void (*change)(FakeDesktop&, WindowId);
+    int passes;  // until the scale is given up
+  };
+  const Case cases[] = {
+      {"window resized",
+       [](FakeDesktop& d, WindowId w) {
+         const Rect r = *d.WindowRect(w);
+         d.ResizeWindow(w, r.Width() - 10, r.Height() - 10);
+       },
+       1},
+      {"game gone for a sweep",
+       [](FakeDesktop& d, WindowId w) {
+         Bitmap grey(1253, 926);
+         grey.Fill(MakeColour(128, 128, 128));
+         d.SetContent(w, std::move(grey));
+       },
+       6},
+  };
+  for (const Case& c : cases) {
+    const WindowId w = Show(Load("scaled/chromium-1.25-board.png"));
+    ReadUntilBoard();
+    ASSERT_EQ(screen.Grid().scale, 1.25) << c.name;
+    c.change(desktop, w);
+    for (int pass = 1; pass < c.passes; ++pass) {
+      screen.ReadScreenState();
+      EXPECT_EQ(screen.Grid().scale, 1.25) << c.name << ", pass " << pass;
+    }
+    EXPECT_EQ(screen.ReadScreenState(), BlankScreenState()) << c.name;
+    EXPECT_EQ(screen.Grid().scale, 1.0) << c.name;
+    // The search starts afresh and finds the page at its scale again.
+    desktop.SetContent(w, Load("scaled/chromium-1.25-board.png"));
+    EXPECT_EQ(ReadUntilBoard(), "stream.........X..X..") << c.name;
+    EXPECT_EQ(screen.Grid().scale, 1.25) << c.name;
+    desktop.CloseWindow(w);
+    screen.Locate();
+  }
+}
+
+TEST_F(ScaledScreenTest, PictureAtNoScaleTriedIsNotLocatedAndNothingIsClicked) {
+  // The scale-1 board enlarged 2.5 times (a scale no desktop setting gives),
+  // with the desktop claiming that scale too; then noise in the game's
+  // colours.
+  const Bitmap board = Load("board.png");
+  Bitmap cut;
+  CutFromBitmap(board, Rect{300, 180, 760, 430}, cut);
+  std::mt19937 random(5);
+  Bitmap noise(900, 700);
+  for (int y = 0; y < noise.Height(); ++y)
+    for (int x = 0; x < noise.Width(); ++x)
+      noise.SetPixel(x, y,
+                     MakeColour(static_cast<uint8_t>(40 + random() % 120), static_cast<uint8_t>(60 + random() % 120),
+                                static_cast<uint8_t>(random() % 80)));
+  struct Case {
+    const char* name;
+    Bitmap picture;
+    double desktopScale;
+  };
+  Case cases[] = {
+      {"board at 2.5", test::ShowAtScale(cut, PageGrid{2.5, {1, 20}}, {1160, 660}), 2.5},
+      {"noise", std::move(noise), 0},
+  };
+  for (Case& c : cases) {
+    screen.SetDesktopScale(c.desktopScale);
+    const WindowId w = Show(std::move(c.picture));
+    for (int pass = 0; pass < kPassesToFind; ++pass) {
+      EXPECT_EQ(screen.ReadScreenState(), BlankScreenState()) << c.name << ", pass " << pass;
+    }
+    EXPECT_FALSE(screen.IsLocated()) << c.name;
+    EXPECT_EQ(screen.Grid().scale, 1.0) << c.name;
+    desktop.SetForegroundWindow(w);
+    flags.playing = true;
+    desktop.ClearInput();
+    screen.ClickRegions({0, 17});
+    EXPECT_TRUE(desktop.EventsOfType(InputEvent::Type::kButton).empty()) << c.name;
+    desktop.CloseWindow(w);
+    screen.Locate();
+  }
+}
+
+TEST_F(ScaledScreenTest, SitePageIsFittedToTheGamesSizeAtItsScaleAndKeepsIt) {
+  // The site's page child fills the app window: 1000 x 720 page pixels at
+  // 1.5. The fit asks for 848 x 600 page pixels as the window's device
+  // pixels show them, five narrower as at scale 1 when the height changes.
+  const Bitmap site = Load("scaled/chromium-1.5-site.png");
+  const Size page{1500, 1080};
+  const WindowId w = Show(site.Clone(), page);
+  const Size window{site.Width() - 1, site.Height() - 1};
+  const Size want{window.width - page.width + 1272 - 5, window.height - page.height + 900};
+  for (int pass = 0; pass < kPassesToFind && screen.ScreenMode() != ModePage; ++pass) screen.Locate();
+  EXPECT_EQ(screen.ScreenMode(), ModePage);
+  const Rect r = *desktop.WindowRect(w);
+  EXPECT_EQ((Size{r.Width(), r.Height()}), want);
+  screen.Locate();
+  EXPECT_EQ(screen.Grid().scale, 1.5) << "the size the fit asked for keeps the grid";
+}
+
+}  // namespace
+}  // namespace vz
