@@ -58,7 +58,9 @@ TEST_P(GameWindowGoneClickTest, NoPressReachesTheWindowThatIsThereNow) {
   const auto press = server_->WaitForEvent(
       [](const xcb_generic_event_t& e) { return (e.response_type & 0x7F) == XCB_BUTTON_PRESS; }, 1500);
   EXPECT_FALSE(press) << "a click meant for the game reached the other window";
-  if (!row.closeGame) EXPECT_EQ(Log().find("\"ev\":\"tile\""), std::string::npos) << "nor the covered game";
+  if (!row.closeGame) {
+    EXPECT_EQ(Log().find("\"ev\":\"tile\""), std::string::npos) << "nor the covered game";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, GameWindowGoneClickTest,

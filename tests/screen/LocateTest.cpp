@@ -126,7 +126,9 @@ TEST_F(LocateTest, LocatedPassesSearchOnlyNearTheLastAnchorUntilTheWindowIsResiz
     desktop.SetContent(w, Page().Put(157, c.movedTo).picture.Clone());
     desktop.Find(w)->rect.bottom += c.heightChange;
     EXPECT_EQ(fresh.Locate(), c.foundInSamePass) << c.name;
-    if (c.foundInSamePass) EXPECT_EQ(fresh.GetOrigin(), c.movedTo) << c.name;
+    if (c.foundInSamePass) {
+      EXPECT_EQ(fresh.GetOrigin(), c.movedTo) << c.name;
+    }
     desktop.CloseWindow(w);
   }
 }

@@ -228,8 +228,11 @@ TEST_F(ReadStateTest, ElementPicturesAreTakenTheFirstTimeOnly) {
   ASSERT_FALSE(pictures[17].IsEmpty());
   EXPECT_EQ(pictures[17].GetSize(), (Size{136, 48}));
   const Bitmap first = pictures[17].GetBitmap().Clone();
-  for (int i = 0; i < 21; ++i)
-    if (i != 17) EXPECT_TRUE(pictures[static_cast<size_t>(i)].IsEmpty()) << i;
+  for (int i = 0; i < 21; ++i) {
+    if (i != 17) {
+      EXPECT_TRUE(pictures[static_cast<size_t>(i)].IsEmpty()) << i;
+    }
+  }
 
   b.finished = 189;
   desktop.SetContent(w, BoardPage(b).picture.Clone());
