@@ -261,6 +261,14 @@ std::string Property(xcb_connection_t* conn, xcb_window_t window, xcb_atom_t pro
   return value;
 }
 
+bool IsViewable(xcb_connection_t* conn, xcb_window_t window) {
+  xcb_get_window_attributes_reply_t* reply =
+      xcb_get_window_attributes_reply(conn, xcb_get_window_attributes(conn, window), nullptr);
+  const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+  std::free(reply);
+  return viewable;
+}
+
 TEST(BugReportWindowTest, X11ClassIsLibBRDlg) {
   std::string error;
   auto server = XServer::Start({}, &error);
@@ -280,6 +288,9 @@ TEST(BugReportWindowTest, X11ClassIsLibBRDlg) {
         if (!tree) return false;
         const xcb_window_t* kids = xcb_query_tree_children(tree);
         for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+          // The class a window manager goes by is the one it has when it is
+          // shown; Qt names a window after the program while creating it.
+          if (!IsViewable(conn, kids[i])) continue;
           if (Property(conn, kids[i], netName) == "Send Bug Report" ||
               Property(conn, kids[i], XCB_ATOM_WM_NAME) == "Send Bug Report") {
             windowClass = Property(conn, kids[i], XCB_ATOM_WM_CLASS);
