@@ -79,7 +79,11 @@ PictureReading DescribeReading(GameScreen& screen, const ScreenState& state) {
   PictureReading r;
   r.located = screen.IsLocated();
   r.mode = screen.ScreenMode();
-  r.origin = screen.GetOrigin();
+  // At a device scale the origin is given where the window shows it, as a
+  // reading of a picture gives it.
+  const PageGrid grid = screen.Grid();
+  r.scale = grid.scale;
+  r.origin = r.located && grid.scale != 1.0 ? PageToPicture(grid, screen.GetOrigin()) : screen.GetOrigin();
   r.state = state;
   r.goldMarkers = screen.GoldMarkerCount();
   if (state.size() > kPlayAgainPosition && state[kPlayAgainPosition] == 'X') {

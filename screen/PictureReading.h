@@ -61,7 +61,8 @@ PictureReading ReadGamePicture(Bitmap picture, const GlyphTable& table = GlyphTa
                                const PictureReadOptions& options = {});
 
 // The reading `screen` has just made (`state` from its ReadScreenState),
-// with the score and the tokens read when Play Again shows.
+// with the score and the tokens read when Play Again shows. At a device
+// scale the origin is in the window's pixels, as ReadGamePicture gives it.
 PictureReading DescribeReading(GameScreen& screen, const ScreenState& state);
 
 }  // namespace vz

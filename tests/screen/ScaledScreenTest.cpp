@@ -11,6 +11,7 @@
 #include "image/PictureFile.h"
 #include "platform/Settings.h"
 #include "screen/GameScreen.h"
+#include "screen/PictureReading.h"
 #include "screen/PlayFlags.h"
 #include "tests/image/ShowAtScale.h"
 #include "tests/support/FakeDesktopFixture.h"
@@ -124,11 +125,16 @@ TEST_F(ScaledScreenTest, BoardAtADeviceScaleIsReadAndItsElementsClickedWhereTheW
     const int pass = PassesToBoard();
     EXPECT_GE(pass, c.pass);
     EXPECT_LE(pass, c.pass + 1);
-    EXPECT_EQ(screen.ReadScreenState(), "stream.........X..X..");
+    const ScreenState state = screen.ReadScreenState();
+    EXPECT_EQ(state, "stream.........X..X..");
     EXPECT_EQ(screen.GoldMarkerCount(), 30);
     EXPECT_EQ(screen.Grid().scale, c.scale);
     EXPECT_EQ(PageToPicture(screen.Grid(), screen.GetOrigin()),
               PageToPicture(PageGrid{c.scale, kPageInWindow}, kBoardOrigin));
+    // What zindy watch reports: the scale, and the origin where the window shows it.
+    const PictureReading reading = DescribeReading(screen, state);
+    EXPECT_EQ(reading.scale, c.scale);
+    EXPECT_EQ(reading.origin, PageToPicture(PageGrid{c.scale, kPageInWindow}, kBoardOrigin));
 
     desktop.SetForegroundWindow(w);
     flags.playing = true;
