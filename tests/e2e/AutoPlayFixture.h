@@ -51,8 +51,8 @@ class AutoPlayTest : public ::testing::Test {
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "the desktop program is not built here";
     std::string error;
     XServer::Options options;
-    options.width = 1600;
-    options.height = 900;
+    options.width = screen_.width;
+    options.height = screen_.height;
     options.windowManager = true;
     server_ = XServer::Start(options, &error);
     ASSERT_TRUE(server_) << error;
@@ -218,6 +218,8 @@ class AutoPlayTest : public ::testing::Test {
     return r;
   }
 
+  // The X server's screen; a test sets it before SetUp.
+  Size screen_{1600, 900};
   std::unique_ptr<XServer> server_;
   std::filesystem::path folder_;
   std::filesystem::path gameLog_;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,20 +67,35 @@ struct BrowserWindow {
 
 void PrintTo(const BrowserWindow& b, std::ostream* os) { *os << b.name; }
 
-class BrowserWindowsTest : public AutoPlayTest, public ::testing::WithParamInterface<BrowserWindow> {};
+// The device scale play-game is asked for, 1 without --scale.
+double ScaleOf(const std::vector<std::string>& options) {
+  const auto at = std::find(options.begin(), options.end(), "--scale");
+  return at != options.end() && at + 1 != options.end() ? std::stod(*(at + 1)) : 1.0;
+}
+
+class BrowserWindowsTest : public AutoPlayTest, public ::testing::WithParamInterface<BrowserWindow> {
+ protected:
+  BrowserWindowsTest() {
+    // Room for the game's window at a device scale, and for the program beside it.
+    if (ScaleOf(GetParam().options) != 1.0) screen_ = {2560, 1600};
+  }
+};
 
 // Two seeded games from a cold start in each kind of browser window a user
 // opens, the program started where the window manager puts it: the site
 // page (where the page is fitted), the start screen, the boards and the
-// results, played through by the program alone.
+// results, played through by the program alone. On a desktop at a device
+// scale the program finds the scale by itself and plays the enlarged page.
 TEST_P(BrowserWindowsTest, PlaysTwoGamesFromTheSitePageThroughTheResults) {
   std::vector<std::string> options = GetParam().options;
+  const double scale = ScaleOf(options);
   if (GetParam().barMidGame) options.push_back("nag=1");
   options.insert(options.end(), {"seed=7", "round=15", "start=1", "popup=0", "site=5", "bonus=0"});
   StartGame(options);
   ASSERT_FALSE(HasFatalFailure());
-  // Another window on the desktop, below the game.
-  PressWatcher other(server_->Display(), {40, 760, 900, 890});
+  // Another window on the desktop, below the game (once its page is fitted).
+  const int below = static_cast<int>(std::lround(600 * scale));
+  PressWatcher other(server_->Display(), {40, 160 + below, 900, 290 + below});
   StartProgram({"--autoplay", "--games", "2"});
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(WaitForProgram(ScaledWait(180000))) << "the program did not finish two games.\nGame log:\n"
@@ -87,6 +104,12 @@ TEST_P(BrowserWindowsTest, PlaysTwoGamesFromTheSitePageThroughTheResults) {
   EXPECT_NE(ReadFile(programLog_).find("Games: 2"), std::string::npos) << ReadFile(programLog_);
 
   const PlayRecord r = Record();
+  RecordProperty("games", r.games);
+  RecordProperty("words", r.words);
+  RecordProperty("accepted", r.accepted);
+  RecordProperty("misses", static_cast<int>(r.misses.size()));
+  RecordProperty("longestPauseMs", static_cast<int>(r.longestPause.count()));
+  RecordProperty("otherWindowPresses", other.Presses());
   EXPECT_EQ(r.games, 2);
   for (const std::string& miss : r.misses) ADD_FAILURE() << "a press outside every element:\n" << miss;
   for (const std::string& word : r.unspelled) ADD_FAILURE() << "a word the board does not spell: " << word;
@@ -99,8 +122,19 @@ TEST_P(BrowserWindowsTest, PlaysTwoGamesFromTheSitePageThroughTheResults) {
   EXPECT_LE(r.longestPause.count(), 10000) << "the longest pause came before " << r.afterPause << "\n"
                                            << Tail(ReadFile(gameLog_), 60);
   EXPECT_EQ(other.Presses(), 0) << "a press landed on another window";
-  // The page was fitted on the site page, to the same page in every browser.
-  EXPECT_GE(CountEvents("\"page\":[843,600]"), 1) << Tail(ReadFile(gameLog_));
+  // The page was fitted on the site page, to the same page in every browser;
+  // at a device scale to within the page pixels the browser rounds the
+  // window's device pixels to (846 x 601 at 1.5).
+  const int slack = scale != 1.0 ? 3 : 0;
+  int fitted = 0;
+  std::optional<double> dpr;
+  for (const std::string& e : game::ReadGameEvents(gameLog_)) {
+    if (game::IsEvent(e, "page")) dpr = game::NumberField(e, "dpr");
+    const std::optional<Point> page = game::IsEvent(e, "screen") ? game::PointField(e, "page") : std::nullopt;
+    if (page && std::abs(page->x - 843) <= slack && std::abs(page->y - 600) <= slack) ++fitted;
+  }
+  EXPECT_GE(fitted, 1) << Tail(ReadFile(gameLog_));
+  EXPECT_EQ(dpr, scale) << "the browser drew the page at another scale";
   if (GetParam().barMidGame) {
     ASSERT_EQ(CountEvents("\"ev\":\"nag\""), 1);
     // The bar took its height from the page on the board, in the middle of play.
@@ -120,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(Browsers, BrowserWindowsTest,
                          ::testing::Values(BrowserWindow{"ChromiumTabbed", {"--browser"}},
                                            BrowserWindow{"Firefox", {"--firefox"}},
                                            BrowserWindow{"FirefoxNotificationBarMidGame", {"--firefox"}, true},
-                                           BrowserWindow{"ChromiumAppWindow", {}}),
+                                           BrowserWindow{"ChromiumAppWindow", {}},
+                                           BrowserWindow{"ChromiumAppWindowAt1_25", {"--scale", "1.25"}},
+                                           BrowserWindow{"ChromiumAppWindowAt2", {"--scale", "2"}}),
                          [](const ::testing::TestParamInfo<BrowserWindow>& info) {
                            return std::string(info.param.name);
                          });

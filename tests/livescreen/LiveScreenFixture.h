@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "input/Input.h"
 #include "platform/Desktop.h"
 #include "screen/GameScreen.h"
 #include "screen/PlayFlags.h"
@@ -85,6 +87,18 @@ class LiveScreenTest : public X11DesktopTest {
     screen.BringGameToFront();
     ASSERT_TRUE(WaitUntil([&] { return screen.IsGameForeground(); }, 5000));
     flags.playing = true;
+  }
+
+  // A left click on page point `page` (the page's own pixels) of `window`,
+  // which shows the page `scale` times larger. A click that hits no element
+  // only deals the next board or view of a cycle=1 or tour=1 game.
+  void ClickPage(WindowId window, Point page, double scale) {
+    const auto outer = desktop_->WindowRect(window);
+    const auto client = desktop_->ClientRect(window);
+    ASSERT_TRUE(outer && client);
+    const int x = client->left - outer->left + static_cast<int>(std::lround(page.x * scale));
+    const int y = client->top - outer->top + static_cast<int>(std::lround(page.y * scale));
+    ASSERT_TRUE(ClickInRect(window, x, y, x + 1, y + 1, 0, false, false, 0, 0, 8));
   }
 
   // The X server's screen; a test sets it before SetUp.

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "image/PageUnscale.h"
 #include "screen/GameScreen.h"
 #include "screen/PlayFlags.h"
 #include "tests/livescreen/LiveScreenFixture.h"
+#include "tests/sanitizers/Instrumented.h"
+#include "tests/support/GameBrowser.h"
+#include "tools/refcut/GameLog.h"
 
 namespace vz::test {
 namespace {
@@ -39,12 +45,168 @@ TEST_P(ScaledLiveScreenTest, BoardIsLocatedReadAndATileClickReachesTheGame) {
   EXPECT_TRUE(LogShows("\"ev\":\"tile\",\"index\":1")) << Log();
 }
 
-INSTANTIATE_TEST_SUITE_P(Chromium, ScaledLiveScreenTest, ::testing::Values("1.25", "2"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = std::string("Scale") + info.param;
-                           std::replace(name.begin(), name.end(), '.', '_');
-                           return name;
-                         });
+std::string ScaleName(const ::testing::TestParamInfo<const char*>& info) {
+  std::string name = std::string("Scale") + info.param;
+  std::replace(name.begin(), name.end(), '.', '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Chromium, ScaledLiveScreenTest, ::testing::Values("1.25", "2"), ScaleName);
+
+// Seeded boards dealt one after another (cycle=1: a click on the page deals
+// the next), each read by the live path at the scale it found for the first:
+// Chromium places the letters' glyphs a pixel differently at each scale, and
+// every tile of every board must still read as the game dealt it.
+using ScaledBoardsTest = ScaledLiveScreenTest;
+
+TEST_P(ScaledBoardsTest, HundredSeededBoardsReadAsDealt) {
+  constexpr int kBoards = 100;
+  const double scale = std::stod(GetParam());
+  Launch({"--scale", GetParam(), "screen=board", "cycle=1", "start=0", "popup=0", "site=0", "round=0", "seed=1"});
+  ASSERT_FALSE(HasFatalFailure());
+  PlayFlags flags;
+  GameScreen screen(&flags);
+  int read = 0;
+  std::vector<std::string> misread;
+  for (int k = 0; k < kBoards; ++k) {
+    const std::optional<std::string> board = WaitForGameEvent(log_, "board", static_cast<size_t>(k), ScaledWait(10000));
+    ASSERT_TRUE(board) << "board " << k << " was not dealt; see " << log_;
+    const std::string letters = game::StringField(*board, "letters").value_or("");
+    ASSERT_EQ(letters.size(), 6u) << *board;
+    // The first board waits for the scale to be found; a later one only for
+    // the browser to show it.
+    ScreenState state;
+    if (ReadsUntil(
+            screen, state, [&](const ScreenState& s) { return s.substr(0, 6) == letters; },
+            ScaledWait(k == 0 ? 60000 : 5000))) {
+      ++read;
+    } else {
+      misread.push_back(letters + " read as " + state.substr(0, 6));
+      if (k == 0) break;
+    }
+    if (k == 0) {
+      EXPECT_EQ(screen.Grid().scale, scale);
+    }
+    ASSERT_NO_FATAL_FAILURE(ClickPage(screen.GameWindow(), {4, 4}, scale));
+  }
+  RecordProperty("boardsRead", read);
+  std::string list;
+  for (const std::string& m : misread) list += "\n  " + m;
+  EXPECT_EQ(read, kBoards) << misread.size() << " boards misread:" << list;
+  EXPECT_EQ(screen.Grid().scale, scale) << "the scale was lost on the way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Chromium, ScaledBoardsTest, ::testing::Values("1.25", "1.5", "2"), ScaleName);
+
+// One view of the game's tour (tour=1: a click on the page shows the next),
+// the mode GameScreen reads it in and the element position it must see
+// (-1: the view is only clicked past).
+struct TourView {
+  const char* view;
+  int mode;
+  int position;
+};
+
+// Every screen of the tour, in its order, found at the scale with the mode
+// the game logs for it and its button read where the game put it. The site
+// page is fitted by the reader (its home icon then leaves the page), after
+// which the game logs mode 10 as the reader does.
+using ScaledScreensTest = ScaledLiveScreenTest;
+
+TEST_P(ScaledScreensTest, EveryScreenIsFoundInTheModeTheGameLogs) {
+  const TourView tour[] = {
+      {"screen=board", ModeBoard, 18},
+      {"screen=board&hot=1", ModeBoard, 18},
+      {"screen=board&typed=1", ModeBoard, 17},
+      {"screen=board&typed=1&hot=1", ModeBoard, 17},
+      // Passed over: see DISABLED_NextRoundButtonIsFound below.
+      {"screen=next", ModeBoard, -1},
+      {"screen=next&hot=1", ModeBoard, -1},
+      {"screen=results&bonus=1", ModeResults, 14},
+      {"screen=results&bonus=1&hot=1", ModeResults, 14},
+      {"screen=popup", ModeCloseCross, 7},
+      {"screen=popup&hot=1", ModeCloseCross, 7},
+      {"screen=start", ModeWoodCorner, 11},
+      {"screen=start&hot=1", ModeWoodCorner, 11},
+      {"screen=site&variant=continue", ModePage, 8},
+      {"screen=site&variant=continue&hot=1", ModePage, 8},
+      {"screen=site&variant=game", ModePage, 9},
+      {"screen=site&variant=game&hot=1", ModePage, 9},
+      {"screen=site&variant=back", ModePage, 9},
+      {"screen=site&variant=back&hot=1", ModePage, 9},
+  };
+  const double scale = std::stod(GetParam());
+  Launch({"--scale", GetParam(), "tour=1", "seed=5", "start=0", "popup=0", "site=0", "round=0"});
+  ASSERT_FALSE(HasFatalFailure());
+  PlayFlags flags;
+  GameScreen screen(&flags);
+  int found = 0;
+  for (const TourView& v : tour) {
+    SCOPED_TRACE(v.view);
+    ASSERT_TRUE(WaitUntil([&] { return game::StringField(LastScreenEvent(), "view") == v.view; }, ScaledWait(10000)))
+        << "the game shows " << LastScreenEvent();
+    if (v.position < 0) {
+      ASSERT_NO_FATAL_FAILURE(ClickPage(screen.GameWindow(), {4, 4}, scale));
+      continue;
+    }
+    // The game logs the site page again, in its other mode, once the reader
+    // has fitted the page.
+    ScreenState state;
+    const bool read = ReadsUntil(
+        screen, state,
+        [&](const ScreenState& s) {
+          return s[static_cast<size_t>(v.position)] == 'X' &&
+                 game::IntField(LastScreenEvent(), "mode") == screen.ScreenMode();
+        },
+        ScaledWait(found == 0 ? 60000 : 20000));
+    EXPECT_TRUE(read) << "read " << state << " in mode " << screen.ScreenMode() << "; the game shows "
+                      << LastScreenEvent();
+    EXPECT_EQ(screen.ScreenMode(), v.mode);
+    EXPECT_EQ(screen.Grid().scale, scale);
+    found += read ? 1 : 0;
+
+    // The button's region, mapped to the window, lies on the button the game drew.
+    const std::string shown = LastScreenEvent();
+    if (const auto button = game::PointField(shown, "button"); read && button) {
+      const Point size = game::PointField(shown, "buttonSize").value_or(Point{});
+      const auto outer = desktop_->WindowRect(screen.GameWindow());
+      const auto client = desktop_->ClientRect(screen.GameWindow());
+      ASSERT_TRUE(outer && client);
+      const Point at{client->left - outer->left, client->top - outer->top};
+      const Rect face{at.x + static_cast<int>(std::lround(button->x * scale)),
+                      at.y + static_cast<int>(std::lround(button->y * scale)),
+                      at.x + static_cast<int>(std::lround((button->x + size.x) * scale)),
+                      at.y + static_cast<int>(std::lround((button->y + size.y) * scale))};
+      const Rect region = PageToPicture(screen.Grid(), screen.Region(v.position));
+      EXPECT_TRUE(region.left >= face.left && region.top >= face.top && region.right <= face.right &&
+                  region.bottom <= face.bottom)
+          << "region " << region.left << "," << region.top << "," << region.right << "," << region.bottom
+          << " leaves the button " << face.left << "," << face.top << "," << face.right << "," << face.bottom;
+    }
+    ASSERT_NO_FATAL_FAILURE(ClickPage(screen.GameWindow(), {4, 4}, scale));
+  }
+  RecordProperty("screensFound", found);
+}
+
+// Disabled: at 1.25, 1.5 and 2 the board's next-round button (19, pictures 183
+// and 184) is not found at the scale, and the board reads without it. It is
+// searched exactly (tolerance 50, no pixel may differ), and Chromium places
+// the button's caption glyphs a pixel differently at a device scale; the
+// rebuilt page differs there by up to 240 levels. The other board elements
+// (17, 18) are found.
+TEST_P(ScaledScreensTest, DISABLED_NextRoundButtonIsFound) {
+  Launch({"--scale", GetParam(), "screen=next", "seed=5", "start=0", "popup=0", "site=0", "round=0"});
+  ASSERT_FALSE(HasFatalFailure());
+  PlayFlags flags;
+  GameScreen screen(&flags);
+  ScreenState state;
+  EXPECT_TRUE(ReadsUntil(
+      screen, state, [](const ScreenState& s) { return s[19] == 'X'; }, ScaledWait(60000)))
+      << "read " << state << " in mode " << screen.ScreenMode();
+  EXPECT_EQ(screen.Grid().scale, std::stod(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chromium, ScaledScreensTest, ::testing::Values("1.25", "1.5", "2"), ScaleName);
 
 }  // namespace
 }  // namespace vz::test

@@ -52,12 +52,13 @@ GameBrowser::~GameBrowser() {
   if (browser_) browser_->Stop();
 }
 
-std::optional<std::string> GameBrowser::WaitForEvent(const std::string& ev, size_t index, int timeoutMs) const {
+std::optional<std::string> WaitForGameEvent(const std::filesystem::path& log, const std::string& ev, size_t index,
+                                            int timeoutMs) {
   std::optional<std::string> found;
   WaitUntil(
       [&] {
         size_t seen = 0;
-        for (const std::string& e : game::ReadGameEvents(log_)) {
+        for (const std::string& e : game::ReadGameEvents(log)) {
           if (game::IsEvent(e, ev) && seen++ == index) {
             found = e;
             return true;
@@ -67,6 +68,10 @@ std::optional<std::string> GameBrowser::WaitForEvent(const std::string& ev, size
       },
       timeoutMs);
   return found;
+}
+
+std::optional<std::string> GameBrowser::WaitForEvent(const std::string& ev, size_t index, int timeoutMs) const {
+  return WaitForGameEvent(log_, ev, index, timeoutMs);
 }
 
 Point GameBrowser::ToWindow(Point page) const { return {page.x + pageOffset_.x, page.y + pageOffset_.y}; }

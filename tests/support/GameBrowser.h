@@ -12,6 +12,11 @@
 
 namespace vz::test {
 
+// The JSON of the index-th (0-based) event `ev` in the game's log `log`,
+// waiting up to `timeoutMs` for it to be written.
+std::optional<std::string> WaitForGameEvent(const std::filesystem::path& log, const std::string& ev, size_t index,
+                                            int timeoutMs = 10000);
+
 // The practice game in a real Chromium app window on a private X server,
 // with its console log in the server's folder. The page is `page` pixels
 // (device scale factor 1); `query` is the game's URL options. Window and
