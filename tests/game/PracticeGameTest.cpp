@@ -349,7 +349,9 @@ void CheckEveryScreen(PracticeGameTest& t, GameBrowser& game, X11Desktop& deskto
       Point p;
       const bool found = FindImageInRegionFuzzy(game.Window(), 988, p, {w - 60, 70, w, 375}, 15);
       EXPECT_EQ(found, !resized);
-      if (found) EXPECT_EQ(p, o);
+      if (found) {
+        EXPECT_EQ(p, o);
+      }
     }
     for (const Search& s : c.searches) {
       if (resized && !s.fitsResized) continue;
