@@ -92,8 +92,17 @@ void Bitmap::FillRect(const Rect& r, Colour c) {
 
 bool operator==(const Bitmap& a, const Bitmap& b) {
   if (a.width_ != b.width_ || a.height_ != b.height_) return false;
-  for (int y = 0; y < a.height_; ++y)
-    if (std::memcmp(a.Row(y), b.Row(y), static_cast<size_t>(a.width_) * Bitmap::kBytesPerPixel) != 0) return false;
+  const size_t rowBytes = static_cast<size_t>(a.width_) * Bitmap::kBytesPerPixel;
+  for (int y = 0; y < a.height_; ++y) {
+    const uint8_t* p = a.Row(y);
+    const uint8_t* q = b.Row(y);
+    // Rows alike to the byte are the rule; only the others are looked at
+    // pixel by pixel, for their unused bytes.
+    if (std::memcmp(p, q, rowBytes) == 0) continue;
+    for (size_t i = 0; i < rowBytes; i += Bitmap::kBytesPerPixel) {
+      if (p[i] != q[i] || p[i + 1] != q[i + 1] || p[i + 2] != q[i + 2]) return false;
+    }
+  }
   return true;
 }
 

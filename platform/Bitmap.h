@@ -13,8 +13,12 @@ namespace vz {
 //
 // Pixel format: 32 bits per pixel, bytes in memory order blue, green, red,
 // unused (the layout of a 24-bit TrueColor X11 ZPixmap on a little-endian
-// machine). The unused byte is always 0. Rows run top-down; Stride() is the
-// distance between rows in bytes and is at least Width() * 4.
+// machine). The unused byte carries nothing: pictures the program draws,
+// decodes or rebuilds hold 0 there, but a screen capture holds whatever the
+// server's frame buffer held (a window drawn with an alpha channel leaves its
+// alpha there), so every reader of pixels ignores it and == compares the
+// colours alone. Rows run top-down; Stride() is the distance between rows in
+// bytes and is at least Width() * 4.
 //
 // A default-constructed Bitmap is empty (a null handle). Bitmaps are
 // move-only so a large picture is never copied by accident; Clone() copies,
@@ -39,7 +43,7 @@ class Bitmap {
   static Bitmap WithoutClearing(int width, int height);
 
   // A picture over `memory`, whose rows are `stride` bytes apart and already
-  // hold pixels in this class's format (unused bytes 0). The Bitmap holds its
+  // hold pixels in this class's format. The Bitmap holds its
   // share of `memory` until it goes. Empty when the sizes are refused as
   // above, the stride is below width * 4 or `memory` is null.
   static Bitmap Over(int width, int height, int stride, std::shared_ptr<uint8_t> memory);
@@ -71,6 +75,7 @@ class Bitmap {
   // Right and bottom exclusive; the part outside the picture is ignored.
   void FillRect(const Rect& r, Colour c);
 
+  // Same size and the same colour at every pixel.
   friend bool operator==(const Bitmap& a, const Bitmap& b);
 
  private:

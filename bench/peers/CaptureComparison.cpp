@@ -86,8 +86,7 @@ void CompareCapture(const Inputs& in, Report& report) {
   report.Add(row);
 
   // The X server's share of a capture: it fills a shared segment with the
-  // same rectangle. What our capture adds to this is the window's questions
-  // and one read of the picture for set unused bytes.
+  // same rectangle. What our capture adds to this is the window's questions.
   Row server_share = row.Share("the X server's share alone (no copy out)", "MIT-SHM GetImage round trip");
   xcb_connection_t* c = server->Connection();
   auto segment = x11::SharedMemorySegment::Create(c, bytes);

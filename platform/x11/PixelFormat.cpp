@@ -47,7 +47,8 @@ uint8_t Channel(uint32_t pixel, uint32_t mask) {
 }
 
 // Copies `count` 32-bit pixels and clears each top byte, which may carry
-// padding or alpha; Bitmap wants it 0. Sixteen bytes at a time where the
+// padding or alpha: in a copy that costs nothing more, and the copy then
+// holds 0 there like the program's own pictures. Sixteen bytes at a time where the
 // processor allows it: this loop is most of our share of a capture.
 void MaskTopBytes(const uint8_t* in, uint8_t* out, int count) {
   int x = 0;
@@ -67,28 +68,6 @@ void MaskTopBytes(const uint8_t* in, uint8_t* out, int count) {
 }
 
 }  // namespace
-
-void ClearUnusedBytes(uint8_t* pixels, size_t count) {
-  size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i unused = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
-  for (; i + 16 <= count; i += 16) {
-    auto* block = reinterpret_cast<__m128i*>(pixels + i * 4);
-    const __m128i a = _mm_loadu_si128(block);
-    const __m128i b = _mm_loadu_si128(block + 1);
-    const __m128i c = _mm_loadu_si128(block + 2);
-    const __m128i d = _mm_loadu_si128(block + 3);
-    const __m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), unused);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF) continue;
-    _mm_storeu_si128(block, _mm_and_si128(a, keep));
-    _mm_storeu_si128(block + 1, _mm_and_si128(b, keep));
-    _mm_storeu_si128(block + 2, _mm_and_si128(c, keep));
-    _mm_storeu_si128(block + 3, _mm_and_si128(d, keep));
-  }
-#endif
-  for (; i < count; ++i) pixels[i * 4 + 3] = 0;
-}
 
 bool CopyToBitmap(const PixelFormat& format, const uint8_t* src, size_t srcBytes, int width, int height, Bitmap& dst,
                   int dx, int dy) {

@@ -33,9 +33,4 @@ struct PixelFormat {
 bool CopyToBitmap(const PixelFormat& format, const uint8_t* src, size_t srcBytes, int width, int height, Bitmap& dst,
                   int dx, int dy);
 
-// Sets the unused fourth byte of `count` blue, green, red, unused pixels to
-// 0 in place. Only the blocks that need it are written: on most screens the
-// server's pictures have it 0 already, and reading is cheaper than writing.
-void ClearUnusedBytes(uint8_t* pixels, size_t count);
-
 }  // namespace vz::x11

@@ -124,7 +124,9 @@ Bitmap ScreenCapture::CollectInPlace(Pending& p) {
   if (!reply || reply->size < pixels * Bitmap::kBytesPerPixel || p.memorySize < pixels * Bitmap::kBytesPerPixel) {
     return Bitmap();
   }
-  ClearUnusedBytes(memory.get(), pixels);
+  // The unused bytes are left as the server wrote them: reading them here
+  // would cost a pass over the whole picture, most of which a reading never
+  // looks at.
   return Bitmap::Over(p.r.Width(), p.r.Height(), p.r.Width() * Bitmap::kBytesPerPixel, std::move(memory));
 }
 

@@ -15,7 +15,8 @@ namespace vz::x11 {
 // Copies rectangles of the root window into Bitmaps: through MIT-SHM when
 // the server offers it and it works, else through a plain GetImage.
 // With shared memory in the Bitmap's own pixel layout the server writes a
-// large picture straight into the Bitmap handed out: its pixels live in one
+// large picture straight into the Bitmap handed out, its unused bytes as the
+// frame buffer holds them: its pixels live in one
 // of the capture's segments, which is taken again only once the Bitmap over
 // it has gone. Such a Bitmap may outlive the capture and its connection.
 // Borrows the connection, which must outlive it. Not thread-safe.

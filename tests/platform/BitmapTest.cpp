@@ -45,6 +45,36 @@ TEST(Bitmap, CloneIsIndependentAndEqual) {
   EXPECT_EQ(a.GetPixel(3, 3), 0u);
 }
 
+// A capture keeps whatever the frame buffer held in the unused byte.
+TEST(Bitmap, EqualityComparesColoursAndIgnoresTheUnusedByte) {
+  struct Case {
+    const char* name;
+    Point at;        // the pixel changed in the second picture
+    uint8_t unused;  // its unused byte
+    Colour colour;   // its colour
+    bool equal;
+  };
+  const Case cases[] = {
+      {"unused byte set", {0, 0}, 0xFF, MakeColour(9, 8, 7), true},
+      {"unused byte set at the row's end", {4, 2}, 0x01, MakeColour(9, 8, 7), true},
+      {"colour differs as well", {2, 1}, 0x80, MakeColour(9, 8, 6), false},
+      {"colour differs alone", {4, 2}, 0, MakeColour(10, 8, 7), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap a(5, 3);
+    a.Fill(MakeColour(9, 8, 7));
+    Bitmap b = a.Clone();
+    // Every other pixel of the second picture has a set unused byte too, so
+    // a row differing only there is never taken for a row alike.
+    for (int x = 0; x < 5; x += 2) b.Row(1)[x * 4 + 3] = 0x5A;
+    b.SetPixel(c.at.x, c.at.y, c.colour);
+    b.Row(c.at.y)[c.at.x * 4 + 3] = c.unused;
+    EXPECT_EQ(a == b, c.equal);
+    EXPECT_EQ(b == a, c.equal);
+  }
+}
+
 // Rows 5 pixels apart holding a 3x2 picture, the gap between them filled
 // with junk: what a producer lending its memory may hand over.
 TEST(Bitmap, PictureOverLentMemoryKeepsItAndReadsOnlyItsRows) {

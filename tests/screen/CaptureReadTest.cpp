@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "screen/GameScreen.h"
 #include "tests/support/FakeDesktopFixture.h"
+#include "tests/support/UnusedBytes.h"
 
 namespace vz {
 namespace {
@@ -22,13 +23,14 @@ class CaptureReadTest : public test::FakeDesktopFixture {
 
   // The picture as a window of its size less the extra column and row a
   // window picture holds; with `pageChild`, a Chrome window with its page
-  // area, as the X11 desktop reports one.
-  WindowId Show(const std::string& name, bool pageChild) {
+  // area, as the X11 desktop reports one. With `unusedBytesSet`, as a capture
+  // shows it where windows drawn with an alpha channel left theirs behind.
+  WindowId Show(const std::string& name, bool pageChild, bool unusedBytesSet) {
     PictureResult p = ReadPictureFile(std::filesystem::path(VZ_TEST_DATA_DIR) / "screens" / (name + ".png"));
     EXPECT_TRUE(p.Ok()) << name << ": " << p.Message();
     FakeWindow w = test::BrowserWindow({0, 0, p.Value().Width() - 1, p.Value().Height() - 1}, "Word Vexle",
                                        pageChild ? "Chromium" : "zindy-test");
-    w.content = std::move(p.Value());
+    w.content = unusedBytesSet ? test::WithUnusedBytesSet(std::move(p.Value())) : std::move(p.Value());
     const WindowId id = desktop.AddWindow(std::move(w));
     if (pageChild) {
       FakeWindow page;
@@ -43,7 +45,7 @@ class CaptureReadTest : public test::FakeDesktopFixture {
   Settings saved;
 };
 
-TEST_F(CaptureReadTest, EveryScreenOfThePracticeGameReadsAsTheGameLogged) {
+TEST_F(CaptureReadTest, EveryScreenOfThePracticeGameReadsAsTheGameLoggedWhateverItsUnusedBytesHold) {
   struct Case {
     const char* name;
     int mode;
@@ -66,23 +68,26 @@ TEST_F(CaptureReadTest, EveryScreenOfThePracticeGameReadsAsTheGameLogged) {
       {"site-game", ModePageHome, {971, 120}, ".....................", 0, 0, 0, true},
       {"site-back", ModePageHome, {971, 120}, ".....................", 0, 0, 0, true},
   };
-  for (const Case& c : cases) {
-    const WindowId w = Show(c.name, c.pageChild);
-    GameScreen screen;
-    ScreenState state;
-    for (int pass = 0; pass < 7 && !screen.IsLocated(); ++pass) state = screen.ReadScreenState();
-    // Once more in the located square, as every later tick reads.
-    state = screen.ReadScreenState();
-    EXPECT_EQ(screen.ScreenMode(), c.mode) << c.name;
-    EXPECT_EQ(screen.GetOrigin(), c.origin) << c.name;
-    EXPECT_EQ(state, c.state) << c.name;
-    EXPECT_EQ(screen.GoldMarkerCount(), c.gold) << c.name;
-    if (c.mode == ModeResults) {
-      EXPECT_EQ(screen.ReadScore(), c.score) << c.name;
-      EXPECT_EQ(screen.ReadTokens(), c.tokens) << c.name;
+  for (const bool unusedBytesSet : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(unusedBytesSet ? "unused bytes set" : "unused bytes clear");
+      const WindowId w = Show(c.name, c.pageChild, unusedBytesSet);
+      GameScreen screen;
+      ScreenState state;
+      for (int pass = 0; pass < 7 && !screen.IsLocated(); ++pass) state = screen.ReadScreenState();
+      // Once more in the located square, as every later tick reads.
+      state = screen.ReadScreenState();
+      EXPECT_EQ(screen.ScreenMode(), c.mode) << c.name;
+      EXPECT_EQ(screen.GetOrigin(), c.origin) << c.name;
+      EXPECT_EQ(state, c.state) << c.name;
+      EXPECT_EQ(screen.GoldMarkerCount(), c.gold) << c.name;
+      if (c.mode == ModeResults) {
+        EXPECT_EQ(screen.ReadScore(), c.score) << c.name;
+        EXPECT_EQ(screen.ReadTokens(), c.tokens) << c.name;
+      }
+      EXPECT_EQ(MatchTolerance(), kRestingMatchTolerance) << c.name;
+      desktop.CloseWindow(w);
     }
-    EXPECT_EQ(MatchTolerance(), kRestingMatchTolerance) << c.name;
-    desktop.CloseWindow(w);
   }
 }
 

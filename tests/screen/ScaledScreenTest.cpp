@@ -15,6 +15,7 @@
 #include "screen/PlayFlags.h"
 #include "tests/image/ShowAtScale.h"
 #include "tests/support/FakeDesktopFixture.h"
+#include "tests/support/UnusedBytes.h"
 
 namespace vz {
 namespace {
@@ -108,19 +109,21 @@ TEST_F(ScaledScreenTest, BoardAtADeviceScaleIsReadAndItsElementsClickedWhereTheW
     // more when anchor 170 read at 1 puts the origin off the window, and the
     // window is refused once for it.
     int pass;
+    bool unusedBytesSet = false;  // as a capture of windows drawn with alpha
   };
   const Case cases[] = {
       {"chromium-1.25-board", 1.25, 0, 6},
       {"chromium-2-board", 2.0, 0, 9},
       {"chromium-2-board", 2.0, 2.0, 6},
-      {"chromium-1.5-board", 1.5, 1.25, 7},
+      {"chromium-1.5-board", 1.5, 1.25, 7, true},
   };
   const ActionList actions = {0, 5, 17};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " hint " + std::to_string(c.desktopScale));
     flags.playing = false;
     screen.SetDesktopScale(c.desktopScale);
-    const WindowId w = Show(Load(std::filesystem::path("scaled") / (std::string(c.name) + ".png")));
+    Bitmap picture = Load(std::filesystem::path("scaled") / (std::string(c.name) + ".png"));
+    const WindowId w = Show(c.unusedBytesSet ? test::WithUnusedBytesSet(std::move(picture)) : std::move(picture));
 
     const int pass = PassesToBoard();
     EXPECT_GE(pass, c.pass);

@@ -9,6 +9,17 @@ using x11::XcbPtr;
 
 namespace {
 
+// The screen's 32-bit TrueColor visual; 0 when it has none.
+xcb_visualid_t AlphaVisual(const xcb_screen_t* screen) {
+  for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem > 0; xcb_depth_next(&d)) {
+    if (d.data->depth != 32) continue;
+    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem > 0; xcb_visualtype_next(&v)) {
+      if (v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR) return v.data->visual_id;
+    }
+  }
+  return 0;
+}
+
 void SetProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type, uint8_t format, uint32_t count,
                  const void* data) {
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, prop, type, format, count, data);
@@ -22,12 +33,24 @@ TestWindow::TestWindow(XServer& server, const TestWindowSpec& spec) : server_(se
   // 24-bit TrueColor pixel: 0xRRGGBB.
   const uint32_t pixel = (uint32_t{RedOf(spec.colour)} << 16) | (uint32_t{GreenOf(spec.colour)} << 8) |
                          BlueOf(spec.colour);
-  const uint32_t values[] = {pixel, spec.eventMask | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, id_, server.Root(), static_cast<int16_t>(spec.rect.left),
-                    static_cast<int16_t>(spec.rect.top), static_cast<uint16_t>(spec.rect.Width()),
-                    static_cast<uint16_t>(spec.rect.Height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                    XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+  const xcb_visualid_t alpha = spec.alphaChannel ? AlphaVisual(screen) : 0;
+  if (alpha != 0) {
+    // A visual other than the parent's needs its own colour map and border.
+    colormap_ = xcb_generate_id(c);
+    xcb_create_colormap(c, XCB_COLORMAP_ALLOC_NONE, colormap_, server.Root(), alpha);
+    const uint32_t values[] = {0xFF000000u | pixel, 0, spec.eventMask | XCB_EVENT_MASK_STRUCTURE_NOTIFY, colormap_};
+    xcb_create_window(c, 32, id_, server.Root(), static_cast<int16_t>(spec.rect.left),
+                      static_cast<int16_t>(spec.rect.top), static_cast<uint16_t>(spec.rect.Width()),
+                      static_cast<uint16_t>(spec.rect.Height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, alpha,
+                      XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP, values);
+  } else {
+    const uint32_t values[] = {pixel, spec.eventMask | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, id_, server.Root(), static_cast<int16_t>(spec.rect.left),
+                      static_cast<int16_t>(spec.rect.top), static_cast<uint16_t>(spec.rect.Width()),
+                      static_cast<uint16_t>(spec.rect.Height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+  }
 
   SetProperty(c, id_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, static_cast<uint32_t>(spec.title.size()),
               spec.title.data());
@@ -81,6 +104,8 @@ TestWindow::~TestWindow() { Destroy(); }
 void TestWindow::Destroy() {
   if (id_ == XCB_WINDOW_NONE) return;
   xcb_destroy_window(server_.Connection(), id_);
+  if (colormap_ != XCB_NONE) xcb_free_colormap(server_.Connection(), colormap_);
+  colormap_ = XCB_NONE;
   server_.Sync();
   id_ = XCB_WINDOW_NONE;
 }

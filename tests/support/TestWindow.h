@@ -24,6 +24,10 @@ struct TestWindowSpec {
   std::string windowType;
   // Sets _NET_WM_PID to this process.
   bool ownPid = false;
+  // Drawn through a 32-bit visual with an opaque alpha channel, as browsers
+  // draw: without a compositing manager the server leaves that alpha (0xFF)
+  // in the screen's unused fourth byte.
+  bool alphaChannel = false;
 };
 
 // A plain top-level window of one colour, created on the test's own
@@ -47,6 +51,7 @@ class TestWindow {
  private:
   XServer& server_;
   xcb_window_t id_ = XCB_WINDOW_NONE;
+  xcb_colormap_t colormap_ = XCB_NONE;  // the 32-bit visual's, when one is used
   bool shown_ = false;
 };
 

@@ -55,35 +55,5 @@ TEST(PixelFormatTest, RefusesShortDataAndUnknownDepths) {
   EXPECT_EQ(dst.GetPixel(0, 0), 0u);
 }
 
-// The block-wise scan must find a set byte wherever it sits, blocks and
-// tail alike, and leave the colours alone.
-TEST(PixelFormatTest, ClearUnusedBytesClearsEveryFourthByteAndNothingElse) {
-  struct Case {
-    const char* name;
-    size_t pixels;
-    std::vector<size_t> dirty;  // pixels whose unused byte is set
-  } cases[] = {
-      {"clean picture", 40, {}},
-      {"first pixel", 40, {0}},
-      {"last pixel of a block", 40, {15}},
-      {"middle of the second block", 40, {21}},
-      {"only in the tail", 37, {36}},
-      {"shorter than a block", 5, {0, 4}},
-      {"every pixel", 33, {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
-                           17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32}},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    std::vector<uint8_t> pixels(k.pixels * 4 + 4, 0x5A);  // one guard pixel past the end
-    for (size_t i = 0; i < k.pixels; ++i) pixels[i * 4 + 3] = 0;
-    for (size_t i : k.dirty) pixels[i * 4 + 3] = 0xFF;
-    ClearUnusedBytes(pixels.data(), k.pixels);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-      const uint8_t want = (i % 4 == 3 && i < k.pixels * 4) ? 0 : 0x5A;
-      ASSERT_EQ(pixels[i], want) << "byte " << i;
-    }
-  }
-}
-
 }  // namespace
 }  // namespace vz::x11

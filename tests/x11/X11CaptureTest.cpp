@@ -55,6 +55,30 @@ TEST_P(X11CaptureTest, CapturedPixelsEqualTheWindowsColours) {
   EXPECT_EQ(one.GetPixel(1, 0), right);
 }
 
+// Browsers draw through a visual with alpha, and the server then leaves
+// that alpha in the screen's unused byte; a picture handed out in the
+// server's segment keeps it.
+TEST_P(X11CaptureTest, WindowDrawnWithAlphaReadsAsItsColours) {
+  const Colour colour = MakeColour(0x12, 0x34, 0x56);
+  TestWindowSpec spec;
+  spec.title = "Alpha";
+  spec.rect = {100, 100, 700, 600};  // large enough to be lent, not copied
+  spec.colour = colour;
+  spec.alphaChannel = true;
+  TestWindow w(*server_, spec);
+  ASSERT_TRUE(w.Shown());
+
+  const Bitmap shot = desktop_->CaptureScreen(spec.rect);
+  ASSERT_EQ(shot.Dimensions(), (Size{600, 500}));
+  if (GetParam()) {
+    EXPECT_FALSE(TopBytesZero(shot)) << "no set unused byte reached the picture, so this case checks nothing";
+  }
+  EXPECT_TRUE(AllPixels(shot, {0, 0, 600, 500}, colour));
+  Bitmap plain(600, 500);
+  plain.Fill(colour);
+  EXPECT_TRUE(shot == plain);
+}
+
 TEST_P(X11CaptureTest, PartsOffTheScreenReadBlack) {
   const Colour topLeft = MakeColour(0x40, 0x80, 0xC0);
   const Colour bottomRight = MakeColour(0x11, 0x22, 0x33);
@@ -192,7 +216,7 @@ TEST_P(X11CaptureTest, PicturesKeptByTheCallerStayAsTaken) {
   auto a = Show("Kept", at, MakeColour(0, 0, 0));
   xcb_connection_t* c = server_->Connection();
   // Window pixels as the server takes them; the first two set the byte
-  // beyond the depth, which no picture may carry.
+  // beyond the depth, which a picture may carry but no reading of it sees.
   const uint32_t pixels[] = {0xFF204080, 0x80A03010, 0x00707070, 0x00123456, 0x00FE0180};
   std::vector<Bitmap> kept;
   for (size_t i = 0; i < std::size(pixels); ++i) {
@@ -210,7 +234,6 @@ TEST_P(X11CaptureTest, PicturesKeptByTheCallerStayAsTaken) {
       const uint32_t p = pixels[i];
       EXPECT_TRUE(
           AllPixels(kept[i], {0, 0, at.Width(), at.Height()}, MakeColour((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF)));
-      EXPECT_TRUE(TopBytesZero(kept[i]));
     }
   };
   check();
