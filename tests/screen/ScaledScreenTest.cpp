@@ -123,7 +123,8 @@ TEST_F(ScaledScreenTest, BoardAtADeviceScaleIsReadAndItsElementsClickedWhereTheW
     flags.playing = false;
     screen.SetDesktopScale(c.desktopScale);
     Bitmap picture = Load(std::filesystem::path("scaled") / (std::string(c.name) + ".png"));
-    const WindowId w = Show(c.unusedBytesSet ? test::WithUnusedBytesSet(std::move(picture)) : std::move(picture));
+    if (c.unusedBytesSet) picture = test::WithUnusedBytesSet(std::move(picture));
+    const WindowId w = Show(std::move(picture));
 
     const int pass = PassesToBoard();
     EXPECT_GE(pass, c.pass);
