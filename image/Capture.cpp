@@ -1,7 +1,6 @@
 #include "image/Capture.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <optional>

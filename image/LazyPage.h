@@ -21,13 +21,15 @@ namespace vz {
 // has just been asked for.
 //
 // A page made from the last one (same grid, page size and picture size)
-// takes over the last one's blocks where every picture pixel their rebuild
-// would read is the same in both pictures: a game that does not change
-// between passes is compared, not solved again.
+// takes over each part the last one had where every picture pixel its
+// rebuild reads is the same in both pictures: a game that does not change
+// between passes is compared, not solved again. The comparing is done
+// when the page is made, so the last picture is not kept (a capture may
+// hold one of the few shared memory segments the window system lends).
 //
-// Memory: the page (4 bytes a page pixel), the picture and the last one's
-// (shared), one byte per block for this page and one for the last, and
-// while a fill runs UnscalePage's working buffers for the part it solves.
+// Memory: the page (4 bytes a page pixel), the shared picture, one byte
+// per block, a rectangle per part rebuilt or taken over, and while a fill
+// runs UnscalePage's working buffers for the part it solves.
 // Threads: none of its own; one caller at a time.
 class LazyPage {
  public:
@@ -35,7 +37,8 @@ class LazyPage {
 
   LazyPage() = default;
   // `size` is the page's size: the rebuild of Rect{0, 0, width, height}.
-  // `last` is the page made before, or an empty one.
+  // `last` is the page made before, or an empty one; its picture is
+  // compared with `picture` here and then let go.
   LazyPage(std::shared_ptr<const Bitmap> picture, const PageGrid& grid, Size size, LazyPage&& last);
   LazyPage(LazyPage&&) = default;
   LazyPage& operator=(LazyPage&&) = default;
@@ -55,9 +58,7 @@ class LazyPage {
   size_t Block(int bx, int by) const {
     return static_cast<size_t>(by) * static_cast<size_t>(blocksAcross_) + static_cast<size_t>(bx);
   }
-  // Whether the last page has every block of `blocks` and its picture reads
-  // as this one where their rebuild would read it.
-  bool LastHas(const Rect& blocks, const Rect& part) const;
+  void MarkDone(const Rect& part);
 
   std::shared_ptr<const Bitmap> picture_;
   PageGrid grid_;
@@ -65,9 +66,8 @@ class LazyPage {
   int blocksAcross_ = 0;
   int blocksDown_ = 0;
   std::vector<uint8_t> done_;  // per block, row by row
+  std::vector<Rect> parts_;    // whole blocks (cut at the page's edge)
   Bitmap page_;
-  std::shared_ptr<const Bitmap> lastPicture_;
-  std::vector<uint8_t> lastDone_;
   int64_t rebuiltPixels_ = 0;
   int64_t keptPixels_ = 0;
 };

@@ -189,7 +189,7 @@ Bitmap Rebuild(const Bitmap& picture, const PageGrid& grid, const Rect& area, co
   std::vector<float> partial(static_cast<size_t>(rows) * lanes);
   constexpr int kBatch = 8;
   std::vector<double> r(static_cast<size_t>(across.Count()) * 3 * kBatch);
-  std::array<uint8_t, 3 * kBatch> values{};
+  std::array<uint8_t, size_t{3} * kBatch> values{};
   for (int y0 = down.Begin(); y0 < down.End(); y0 += kBatch) {
     const int batch = std::min(kBatch, down.End() - y0);
     const auto batchLanes = static_cast<size_t>(batch) * 3;
