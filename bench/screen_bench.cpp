@@ -1,13 +1,15 @@
 // One screen reading of the board in a 1000 x 800 browser window, located
 // (50 x 50 square) and cold (one sweep step), beside the bare capture of
-// that window; and the located reading of a board shown at 1.25, whose
-// page is rebuilt at every pass, and one scale tried on it. The window is an in-memory desktop window showing a real
-// capture of the practice game in Chromium.
+// that window; the located reading of a board shown at 1.25 and at 2, the
+// cold locate at 1, 1.25 and 2, and one scale tried. The window is an
+// in-memory desktop window showing a real capture of the practice game in
+// Chromium.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "image/Capture.h"
 #include "image/ImageSearch.h"
@@ -102,30 +104,91 @@ void BM_ReadCold(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadCold)->Unit(benchmark::kMillisecond);
 
+// A Chromium window capture of the board at `percent` % (100: scale 1) as
+// the only window of an in-memory desktop, for the length of a case.
+class ScaledBoardDesktop {
+ public:
+  explicit ScaledBoardDesktop(int64_t percent) : desktop_(Size{2560, 1600}) {
+    const std::string name =
+        percent == 100 ? "board.png" : "scaled/chromium-" + std::string(percent == 125 ? "1.25" : "2") + "-board.png";
+    PictureResult p = ReadPictureFile(std::filesystem::path(VZ_SOURCE_DIR) / "tests/data/screens" / name);
+    if (!p.Ok()) return;
+    FakeWindow w;
+    w.title = "Word Vexle - Chromium";
+    w.className = "zindy-bench";
+    w.rect = {0, 0, p.Value().Width() - 1, p.Value().Height() - 1};
+    picture_ = p.Value().Clone();
+    w.content = std::move(p.Value());
+    window_ = desktop_.AddWindow(std::move(w));
+    SetActiveDesktop(&desktop_);
+    ok_ = true;
+  }
+  ~ScaledBoardDesktop() { SetActiveDesktop(&Board().desktop); }
+  bool Ok() const { return ok_; }
+  // Shows the picture with the lowest bit of every level flipped on odd
+  // turns: every pixel changes, nothing the reader sees does.
+  void Flicker(int turn) {
+    Bitmap shown = picture_.Clone();
+    if (turn % 2 != 0) {
+      for (int y = 0; y < shown.Height(); ++y) {
+        uint8_t* row = shown.Row(y);
+        for (int x = 0; x < shown.Width() * Bitmap::kBytesPerPixel; ++x) row[x] ^= (x % 4 == 3) ? 0 : 1;
+      }
+    }
+    desktop_.SetContent(window_, std::move(shown));
+  }
+
+ private:
+  FakeDesktop desktop_;
+  Bitmap picture_;
+  WindowId window_ = kNoWindow;
+  bool ok_ = false;
+};
+
+bool HasBoard(const GameScreen& screen) { return screen.IsLocated() && screen.ScreenMode() == ModeBoard; }
+
+// A located pass on the board at 1.25 and at 2: the pass reads the page
+// rebuilt only where it looks, and takes over what the last pass rebuilt
+// where the window did not change. Second argument 1: every pixel of the
+// window changes between passes (so every part read is solved again).
 void BM_ReadLocatedScaledBoard(benchmark::State& state) {
-  PictureResult p =
-      ReadPictureFile(std::filesystem::path(VZ_SOURCE_DIR) / "tests/data/screens/scaled/chromium-1.25-board.png");
-  if (!p.Ok()) return state.SkipWithError("no scaled board picture");
-  FakeDesktop desktop{Size{1920, 1080}};
-  FakeWindow w;
-  w.title = "Word Vexle - Chromium";
-  w.className = "zindy-bench";
-  w.rect = {0, 0, p.Value().Width() - 1, p.Value().Height() - 1};
-  w.content = std::move(p.Value());
-  desktop.AddWindow(std::move(w));
-  SetActiveDesktop(&desktop);
-  {
+  ScaledBoardDesktop shown(state.range(0));
+  if (!shown.Ok()) return state.SkipWithError("no scaled board picture");
+  GameScreen screen;
+  for (int i = 0; i < 14 && !HasBoard(screen); ++i) screen.ReadScreenState();
+  if (screen.ReadScreenState().substr(0, 6) != "stream") return state.SkipWithError("scaled board not read");
+  const bool changing = state.range(1) != 0;
+  int turn = 0;
+  for (auto _ : state) {
+    if (changing) {
+      state.PauseTiming();
+      shown.Flicker(++turn);
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(screen.ReadScreenState());
+  }
+  state.counters["solved_px"] = static_cast<double>(WindowSnapshotRebuiltPixels());
+}
+BENCHMARK(BM_ReadLocatedScaledBoard)->Args({125, 0})->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMillisecond);
+
+// A fresh locator over the window until it has the board, at scale 1, 1.25
+// and 2 (the scale unknown): every pass's work, the waits between passes
+// left out. The passes it took are the "passes" counter.
+void BM_ColdLocate(benchmark::State& state) {
+  ScaledBoardDesktop shown(state.range(0));
+  if (!shown.Ok()) return state.SkipWithError("no board picture");
+  int passes = 0;
+  for (auto _ : state) {
     GameScreen screen;
-    for (int i = 0; i < 14 && !(screen.IsLocated() && screen.ScreenMode() == ModeBoard); ++i) screen.ReadScreenState();
-    if (screen.ReadScreenState().substr(0, 6) != "stream") {
-      state.SkipWithError("scaled board not read");
-    } else {
-      for (auto _ : state) benchmark::DoNotOptimize(screen.ReadScreenState());
+    passes = 0;
+    while (passes < 20 && !HasBoard(screen)) {
+      screen.ReadScreenState();
+      ++passes;
     }
   }
-  SetActiveDesktop(&Board().desktop);
+  state.counters["passes"] = passes;
 }
-BENCHMARK(BM_ReadLocatedScaledBoard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdLocate)->Arg(100)->Arg(125)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // What a locate pass still searching for the scale adds: one scale tried on
 // the window's picture, the wrong one (1.5) and the right one (1.25).

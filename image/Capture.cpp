@@ -24,7 +24,12 @@ int InclusiveExtent(int32_t low, int32_t high) {
 
 bool CaptureRegion(WindowId window, const Rect& rect, Bitmap& out) {
   Desktop& desktop = ActiveDesktop();
-  if (window != desktop.DesktopWindow()) return CutFromBitmap(WindowSnapshot(), rect, out);
+  if (window != desktop.DesktopWindow()) {
+    // Only the part cut need be current (a page being rebuilt as read).
+    const Rect part{rect.left, rect.top, static_cast<int32_t>(std::min<int64_t>(int64_t{rect.right} + 1, INT32_MAX)),
+                    static_cast<int32_t>(std::min<int64_t>(int64_t{rect.bottom} + 1, INT32_MAX))};
+    return CutFromBitmap(WindowSnapshotPart(part), rect, out);
+  }
 
   const std::optional<Rect> area = IncludingEdges(rect);
   if (!area) {

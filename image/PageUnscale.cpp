@@ -1,9 +1,12 @@
 #include "image/PageUnscale.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace vz {
@@ -14,6 +17,12 @@ constexpr int kBpp = Bitmap::kBytesPerPixel;
 // Page pixels solved beyond the area on each side, so that the area's edge
 // pixels share the picture pixels between them and their neighbours.
 constexpr int kMargin = 2;
+// The same for a part of a larger rebuild, which must come out as that
+// rebuild has it. Each page pixel solved beyond the part shrinks the
+// difference at its edge by a factor of two to three; at 16 a few pixels
+// of a random picture in a million still round the other way, at 20 none
+// did (nor of the game's captures).
+constexpr int kPartMargin = 20;
 // Keeps a page pixel no picture pixel sees solvable (it comes out 0); too
 // small to move any other by a level.
 constexpr double kRidge = 1e-4;
@@ -22,14 +31,20 @@ constexpr double kRidge = 1e-4;
 // [first, first + count) and with what weights, and the factor of the
 // least-squares system they make (a tridiagonal one, as each picture pixel
 // mixes two neighbouring page pixels).
+// The picture pixels [begin, end) that show page pixels [first, first +
+// count) on one axis.
+std::pair<int, int> PictureSpan(double scale, int origin, int first, int count, int pictureSize) {
+  const double lo = std::clamp(origin + first * scale, 0.0, static_cast<double>(pictureSize));
+  const double hi =
+      std::clamp(origin + (static_cast<double>(first) + count) * scale, 0.0, static_cast<double>(pictureSize));
+  const int begin = static_cast<int>(std::floor(lo));
+  return {begin, std::max(begin, static_cast<int>(std::ceil(hi)))};
+}
+
 class Axis {
  public:
   Axis(double scale, int origin, int first, int count, int pictureSize) : count_(count) {
-    const double lo = std::clamp(origin + first * scale, 0.0, static_cast<double>(pictureSize));
-    const double hi =
-        std::clamp(origin + (static_cast<double>(first) + count) * scale, 0.0, static_cast<double>(pictureSize));
-    begin_ = static_cast<int>(std::floor(lo));
-    end_ = std::max(begin_, static_cast<int>(std::ceil(hi)));
+    std::tie(begin_, end_) = PictureSpan(scale, origin, first, count, pictureSize);
     left_.assign(static_cast<size_t>(end_ - begin_), -1);
     weight_.assign(static_cast<size_t>(end_ - begin_), 0.0);
     std::vector<double> diag(static_cast<size_t>(count), kRidge);
@@ -49,9 +64,11 @@ class Axis {
     }
     l_.resize(static_cast<size_t>(count));
     m_.resize(static_cast<size_t>(count));
+    inverse_.resize(static_cast<size_t>(count));
     for (size_t k = 0; k < l_.size(); ++k) {
       m_[k] = k > 0 ? below[k] / l_[k - 1] : 0.0;
       l_[k] = std::sqrt(diag[k] - m_[k] * m_[k]);
+      inverse_[k] = 1 / l_[k];
     }
   }
 
@@ -83,14 +100,14 @@ class Axis {
     const auto n = static_cast<size_t>(count_);
     for (size_t k = 0; k < n; ++k) {
       T* row = r + k * lanes;
-      const auto inverse = static_cast<T>(1 / l_[k]);
+      const auto inverse = static_cast<T>(inverse_[k]);
       const auto m = static_cast<T>(m_[k]);
       const T* previous = k > 0 ? row - lanes : nullptr;
       for (size_t i = 0; i < lanes; ++i) row[i] = (row[i] - (previous ? m * previous[i] : 0)) * inverse;
     }
     for (size_t k = n; k-- > 0;) {
       T* row = r + k * lanes;
-      const auto inverse = static_cast<T>(1 / l_[k]);
+      const auto inverse = static_cast<T>(inverse_[k]);
       const auto m = static_cast<T>(k + 1 < n ? m_[k + 1] : 0.0);
       const T* next = k + 1 < n ? row + lanes : nullptr;
       for (size_t i = 0; i < lanes; ++i) row[i] = (row[i] - (next ? m * next[i] : 0)) * inverse;
@@ -101,9 +118,10 @@ class Axis {
   int count_;
   int begin_ = 0;
   int end_ = 0;
-  std::vector<int> left_;       // per picture pixel: its left page pixel, -1 when unused
-  std::vector<double> weight_;  // per picture pixel: the right page pixel's share
-  std::vector<double> l_, m_;   // Cholesky factor: diagonal, and below it
+  std::vector<int> left_;        // per picture pixel: its left page pixel, -1 when unused
+  std::vector<double> weight_;   // per picture pixel: the right page pixel's share
+  std::vector<double> l_, m_;    // Cholesky factor: diagonal, and below it
+  std::vector<double> inverse_;  // 1 / l_, taken once rather than per lane
 };
 
 uint8_t ToLevel(float v) {
@@ -147,35 +165,50 @@ Rect PictureToPage(const PageGrid& grid, const Rect& area) {
           edge(grid.origin.y, area.bottom)};
 }
 
-Bitmap UnscalePage(const Bitmap& picture, const PageGrid& grid, const Rect& area) {
-  if (picture.IsEmpty() || area.IsEmpty()) return {};
-  if (!(grid.scale >= kMinPageScale && grid.scale <= kMaxPageScale)) return {};
+namespace {
+
+Rect Grown(const Rect& r, int by) { return Rect{r.left - by, r.top - by, r.right + by, r.bottom + by}; }
+
+// The page pixels `area`, solved over `solved` (which holds it): the page
+// pixels beyond `area` share the picture pixels at its edges with it.
+Bitmap Rebuild(const Bitmap& picture, const PageGrid& grid, const Rect& area, const Rect& solved) {
   Bitmap out(area.Width(), area.Height());
   if (out.IsEmpty()) return out;
-  if (grid.scale == 1.0) {
-    CopyRegion(picture, Point{grid.origin.x + area.left, grid.origin.y + area.top}, out);
-    return out;
-  }
-
   const int width = area.Width(), height = area.Height();
-  const Axis across(grid.scale, grid.origin.x, area.left - kMargin, width + 2 * kMargin, picture.Width());
-  const Axis down(grid.scale, grid.origin.y, area.top - kMargin, height + 2 * kMargin, picture.Height());
+  const Axis across(grid.scale, grid.origin.x, solved.left, solved.Width(), picture.Width());
+  const Axis down(grid.scale, grid.origin.y, solved.top, solved.Height(), picture.Height());
   const int rows = down.End() - down.Begin();
   if (rows == 0 || across.End() == across.Begin()) return out;
+  const auto skipX = static_cast<size_t>(area.left - solved.left);
+  const auto skipY = static_cast<size_t>(area.top - solved.top);
 
   // Each picture row solved along the page's columns (rows x width x 3),
-  // the three channels as lanes.
+  // a batch of rows at a time with their channels as lanes: the solve runs
+  // along the row, one step after the other, and the lanes side by side.
   const size_t lanes = static_cast<size_t>(width) * 3;
   std::vector<float> partial(static_cast<size_t>(rows) * lanes);
-  std::vector<double> r(static_cast<size_t>(across.Count()) * 3);
-  for (int y = down.Begin(); y < down.End(); ++y) {
-    const uint8_t* row = picture.Row(y);
-    std::fill(r.begin(), r.end(), 0.0);
-    for (int x = across.Begin(); x < across.End(); ++x) across.Add(x, row + static_cast<size_t>(x) * kBpp, 3, r.data());
-    across.Solve(r.data(), 3);
-    float* dst = partial.data() + static_cast<size_t>(y - down.Begin()) * lanes;
-    const double* solved = r.data() + static_cast<size_t>(kMargin) * 3;
-    for (size_t i = 0; i < lanes; ++i) dst[i] = static_cast<float>(solved[i]);
+  constexpr int kBatch = 8;
+  std::vector<double> r(static_cast<size_t>(across.Count()) * 3 * kBatch);
+  std::array<uint8_t, size_t{3} * kBatch> values{};
+  for (int y0 = down.Begin(); y0 < down.End(); y0 += kBatch) {
+    const int batch = std::min(kBatch, down.End() - y0);
+    const auto batchLanes = static_cast<size_t>(batch) * 3;
+    std::fill(r.begin(), r.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(across.Count()) * batchLanes), 0.0);
+    for (int x = across.Begin(); x < across.End(); ++x) {
+      for (int b = 0; b < batch; ++b) {
+        const uint8_t* pixel = picture.Row(y0 + b) + static_cast<size_t>(x) * kBpp;
+        for (size_t ch = 0; ch < 3; ++ch) values[static_cast<size_t>(b) * 3 + ch] = pixel[ch];
+      }
+      across.Add(x, values.data(), batchLanes, r.data());
+    }
+    across.Solve(r.data(), batchLanes);
+    for (int b = 0; b < batch; ++b) {
+      float* dst = partial.data() + static_cast<size_t>(y0 + b - down.Begin()) * lanes;
+      for (size_t X = 0; X < static_cast<size_t>(width); ++X) {
+        const double* result = r.data() + (X + skipX) * batchLanes + static_cast<size_t>(b) * 3;
+        for (size_t ch = 0; ch < 3; ++ch) dst[X * 3 + ch] = static_cast<float>(result[ch]);
+      }
+    }
   }
 
   // Then down the rows, every column and channel as a lane.
@@ -185,14 +218,65 @@ Bitmap UnscalePage(const Bitmap& picture, const PageGrid& grid, const Rect& area
   }
   down.Solve(columns.data(), lanes);
   for (int Y = 0; Y < height; ++Y) {
-    const float* solved = columns.data() + (static_cast<size_t>(Y) + kMargin) * lanes;
+    const float* result = columns.data() + (static_cast<size_t>(Y) + skipY) * lanes;
     uint8_t* dst = out.Row(Y);
     for (int X = 0; X < width; ++X) {
       for (int ch = 0; ch < 3; ++ch)
-        dst[static_cast<size_t>(X) * kBpp + ch] = ToLevel(solved[static_cast<size_t>(X) * 3 + ch]);
+        dst[static_cast<size_t>(X) * kBpp + ch] = ToLevel(result[static_cast<size_t>(X) * 3 + ch]);
     }
   }
   return out;
+}
+
+bool Undoable(const Bitmap& picture, const PageGrid& grid, const Rect& area) {
+  return !picture.IsEmpty() && !area.IsEmpty() && grid.scale >= kMinPageScale && grid.scale <= kMaxPageScale;
+}
+
+}  // namespace
+
+Bitmap UnscalePage(const Bitmap& picture, const PageGrid& grid, const Rect& area) {
+  if (!Undoable(picture, grid, area)) return {};
+  if (grid.scale == 1.0) {
+    Bitmap out(area.Width(), area.Height());
+    if (!out.IsEmpty()) CopyRegion(picture, Point{grid.origin.x + area.left, grid.origin.y + area.top}, out);
+    return out;
+  }
+  return Rebuild(picture, grid, area, Grown(area, kMargin));
+}
+
+namespace {
+
+Rect Clipped(const Rect& r, const Rect& to) {
+  return Rect{std::max(r.left, to.left), std::max(r.top, to.top), std::min(r.right, to.right),
+              std::min(r.bottom, to.bottom)};
+}
+
+// The page pixels solved for `area` of the whole: the whole rebuild's own
+// bounds where the part reaches them, so that its edge pixels are solved as
+// there.
+Rect SolvedFor(const Rect& whole, const Rect& area) { return Clipped(Grown(area, kPartMargin), Grown(whole, kMargin)); }
+
+}  // namespace
+
+Bitmap UnscalePagePart(const Bitmap& picture, const PageGrid& grid, const Rect& whole, const Rect& part) {
+  const Rect area = Clipped(part, whole);
+  if (!Undoable(picture, grid, area) || whole.IsEmpty()) return {};
+  if (grid.scale == 1.0) return UnscalePage(picture, grid, area);
+  return Rebuild(picture, grid, area, SolvedFor(whole, area));
+}
+
+Rect UnscalePagePartSource(Size picture, const PageGrid& grid, const Rect& whole, const Rect& part) {
+  const Rect area = Clipped(part, whole);
+  if (area.IsEmpty()) return {};
+  if (grid.scale == 1.0) {
+    const Rect moved{area.left + grid.origin.x, area.top + grid.origin.y, area.right + grid.origin.x,
+                     area.bottom + grid.origin.y};
+    return Clipped(moved, Rect{0, 0, picture.width, picture.height});
+  }
+  const Rect solved = SolvedFor(whole, area);
+  const auto [left, right] = PictureSpan(grid.scale, grid.origin.x, solved.left, solved.Width(), picture.width);
+  const auto [top, bottom] = PictureSpan(grid.scale, grid.origin.y, solved.top, solved.Height(), picture.height);
+  return Rect{left, top, right, bottom};
 }
 
 }  // namespace vz

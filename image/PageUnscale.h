@@ -49,4 +49,14 @@ inline constexpr double kMaxPageScale = 4.0;
 // per-row tables. Pure function; thread-safe.
 Bitmap UnscalePage(const Bitmap& picture, const PageGrid& grid, const Rect& area);
 
+// The pixels `part` (clipped to `whole`) of UnscalePage(picture, grid,
+// whole), rebuilt alone at a cost that follows the part's size: the solve
+// reaches far enough beyond the part (20 page pixels, or up to the whole's
+// own edges) that the result is the whole rebuild's, level for level.
+// Empty when UnscalePage would be, or for a part outside `whole`.
+Bitmap UnscalePagePart(const Bitmap& picture, const PageGrid& grid, const Rect& whole, const Rect& part);
+// The picture pixels UnscalePagePart reads for `part` from a picture of
+// size `picture`: two pictures the same there give the same part.
+Rect UnscalePagePartSource(Size picture, const PageGrid& grid, const Rect& whole, const Rect& part);
+
 }  // namespace vz

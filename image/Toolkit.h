@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "image/PageUnscale.h"
 #include "platform/Bitmap.h"
 #include "platform/Colour.h"
 
@@ -36,8 +39,25 @@ class ScopedMatchTolerance {
 
 // The game window's picture as last taken by SnapshotWindow; empty until the
 // first snapshot. Region reads of any window but the desktop come from here.
-// The game-screen reader empties it when it is destroyed.
+// The game-screen reader empties it when it is destroyed. When it is a
+// page still being rebuilt (SetRebuiltWindowSnapshot), this rebuilds the
+// rest first, so whoever takes it whole sees every pixel.
 Bitmap& WindowSnapshot();
+// Replaces the snapshot, dropping a rebuild still pending (cheaper than
+// assigning through WindowSnapshot(), which would finish it first).
+void SetWindowSnapshot(Bitmap picture);
+// The snapshot becomes the page `picture` shows at `grid`, of `size` page
+// pixels (UnscalePage of Rect{0, 0, size}), rebuilt only as far as reads
+// ask (LazyPage): WindowSnapshotPart rebuilds the parts read,
+// WindowSnapshot() all of it. The last page so made is kept (with its
+// picture) until the next one, which takes over its unchanged parts.
+void SetRebuiltWindowSnapshot(std::shared_ptr<const Bitmap> picture, const PageGrid& grid, Size size);
+// The snapshot with `area` (right and bottom exclusive) current; pixels
+// outside it may not be rebuilt yet, so read nothing else of it.
+const Bitmap& WindowSnapshotPart(const Rect& area);
+// Page pixels solved for the current snapshot so far (0 for a plain one),
+// parts taken over from the last page not counted.
+int64_t WindowSnapshotRebuiltPixels();
 
 // Green, one pixel wide; marks found spots (MarkRectInBitmap).
 const Pen& MarkerPen();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <span>
 #include <set>
@@ -83,7 +84,7 @@ GameScreen::GameScreen(const PlayFlags* playFlags, const GlyphTable& table, cons
   regions.fill(kUnsetRegion);
 }
 
-GameScreen::~GameScreen() { WindowSnapshot() = Bitmap(); }
+GameScreen::~GameScreen() { SetWindowSnapshot(Bitmap()); }
 
 bool GameScreen::ChooseGameWindow() {
   WindowView unused;
@@ -206,11 +207,8 @@ bool GameScreen::Locate() {
 
   const int w = windowRect.Width();
   const int h = windowRect.Height();
-  if (!view.picture.IsEmpty()) {
-    WindowSnapshot() = std::move(view.picture);
-  } else {
-    SnapshotWindowRect(rect, WindowSnapshot());
-  }
+  if (view.picture.IsEmpty()) SnapshotWindowRect(rect, view.picture);
+  SetWindowSnapshot(std::move(view.picture));
   // Every search below sets its own tolerance; this puts it back on exit.
   ScopedMatchTolerance resting(kRestingMatchTolerance);
   const bool found = LocateAtScale(w, h);
@@ -271,7 +269,7 @@ GameScreen::PageAction GameScreen::ResetZoomOrResizePage(std::optional<WindowId>
   // pixels, and the page is to be as large there as the scale makes it; its
   // edges are looked for in the rebuilt page, where the site's own lines
   // look as at scale 1 (enlarged, some pass for a browser bar's).
-  const Bitmap& picture = pageGrid.scale != 1.0 ? devicePicture : WindowSnapshot();
+  const Bitmap& picture = pageGrid.scale != 1.0 && devicePicture ? *devicePicture : WindowSnapshot();
   if (picture.Width() != win->Width() + 1 || picture.Height() != win->Height() + 1) return PageAction::kNone;
   const Rect clientInWindow{client->left - win->left, client->top - win->top, client->right - win->left,
                             client->bottom - win->top};
@@ -328,7 +326,8 @@ bool GameScreen::LocateInSnapshot(int w, int h) {
     // screen; its rectangle takes right and bottom inclusively, as cuts do.
     const Rect shown = ToWindow(Around(found, -kPatchHalf, -kPatchHalf, kPatchHalf + 1, kPatchHalf + 1));
     anchorPatchRect = Rect{shown.left, shown.top, shown.right - 1, shown.bottom - 1};
-    CutFromBitmap(pageGrid.scale != 1.0 ? devicePicture : WindowSnapshot(), anchorPatchRect, anchorPatch);
+    CutFromBitmap(pageGrid.scale != 1.0 && devicePicture ? *devicePicture : WindowSnapshot(), anchorPatchRect,
+                  anchorPatch);
     origin = Point{found.x + a.originOffset.x, found.y + a.originOffset.y};
     LayoutRegions();
     if (a.mode >= 0) screenMode = a.mode;
@@ -369,13 +368,13 @@ bool GameScreen::LocateAtScale(int w, int h) {
     // its own size never waits for the finder.
     if (++missedPasses < kSweepPasses || !FindScale()) return found;
   }
-  devicePicture = std::move(WindowSnapshot());
+  devicePicture = std::make_shared<const Bitmap>(std::move(WindowSnapshot()));
+  // The page is rebuilt only where the pass reads it: a located pass reads
+  // a few small regions, a small share of the page.
   const double s = pageGrid.scale;
-  WindowSnapshot() = UnscalePage(
-      devicePicture, pageGrid,
-      Rect{0, 0, static_cast<int>(devicePicture.Width() / s), static_cast<int>(devicePicture.Height() / s)});
-  const Bitmap& page = WindowSnapshot();
-  if (LocateInSnapshot(std::max(0, page.Width() - 1), std::max(0, page.Height() - 1))) {
+  const Size page{static_cast<int>(devicePicture->Width() / s), static_cast<int>(devicePicture->Height() / s)};
+  SetRebuiltWindowSnapshot(devicePicture, pageGrid, page);
+  if (LocateInSnapshot(std::max(0, page.width - 1), std::max(0, page.height - 1))) {
     missedPasses = 0;
     return true;
   }
@@ -424,7 +423,7 @@ void GameScreen::ForgetScale() {
   // anchor 170 of a scaled board narrow the search and pass for a board.
   if (pageGrid.scale != 1.0) screenMode = ModeNone;
   pageGrid = PageGrid{};
-  devicePicture = Bitmap();
+  devicePicture.reset();
   missedPasses = 0;
   scalesTried = 0;
 }

@@ -27,5 +27,8 @@ void CompareSearch(const Inputs& in, Report& report);
 void CompareLetters(const Inputs& in, Report& report);
 // A located GameScreen::ReadScreenState against its bare window capture.
 void CompareScreenReading(const Inputs& in, Report& report);
+// The game at device scale 2 against scale 1: a cold locate, a located
+// reading against its bare capture, one tile's letter read.
+void CompareScaledScreen(const Inputs& in, Report& report);
 
 }  // namespace vz::peers

@@ -87,11 +87,9 @@ int main(int argc, char** argv) {
   const struct {
     const char* area;
     void (*run)(const vz::peers::Inputs&, vz::peers::Report&);
-  } comparisons[] = {{"letters", vz::peers::CompareLetters},
-                     {"search", vz::peers::CompareSearch},
-                     {"words", vz::peers::CompareWords},
-                     {"capture", vz::peers::CompareCapture},
-                     {"screen", vz::peers::CompareScreenReading}};
+  } comparisons[] = {{"letters", vz::peers::CompareLetters},      {"search", vz::peers::CompareSearch},
+                     {"words", vz::peers::CompareWords},          {"capture", vz::peers::CompareCapture},
+                     {"screen", vz::peers::CompareScreenReading}, {"screen", vz::peers::CompareScaledScreen}};
   for (const auto& c : comparisons) {
     if (!only.empty() && !only.count(c.area)) continue;
     std::fprintf(stderr, "peer_compare: %s...\n", c.area);
