@@ -50,10 +50,10 @@ constexpr int kPatchTolerance = 35;
 constexpr int kPatchChangePercent = 10;
 // The parts of the window one sweep searches, one per pass.
 constexpr int kSweepPasses = 6;
-// The next-round button on a page rebuilt from a device scale: Chromium
-// places a pixel of its caption differently there, so that many of its
-// pixels may differ (up to 9 of 308; 1 is seen, ENTER in any look leaves
-// 121 or more, see docs/scaling.md). At scale 1 it is searched exactly.
+// The share of the next-round button's pixels that may differ on a page
+// rebuilt from a device scale, where Chromium draws a pixel of its caption
+// elsewhere: 9 of 308, where 1 differs and ENTER in any look leaves 189
+// (docs/scaling.md). At scale 1 it is searched exactly.
 constexpr int kNextRoundScaledPercent = 3;
 
 // The buttons that take the game to another screen or round.
