@@ -51,6 +51,11 @@ constexpr int kPatchTolerance = 35;
 constexpr int kPatchChangePercent = 10;
 // The parts of the window one sweep searches, one per pass.
 constexpr int kSweepPasses = 6;
+// The share of the next-round button's pixels that may differ on a page
+// rebuilt from a device scale, where Chromium draws a pixel of its caption
+// elsewhere: 9 of 308, where 1 differs and ENTER in any look leaves 189
+// (docs/scaling.md). At scale 1 it is searched exactly.
+constexpr int kNextRoundScaledPercent = 3;
 
 // The buttons that take the game to another screen or round.
 bool IsScreenButton(int position) {
@@ -559,7 +564,8 @@ void GameScreen::ReadBoard(ScreenState& state) {
   Point found;
   const bool finished = FindPair(17, 188, 189, 25, 0, found);
   if (finished) state[17] = 'X';
-  if (!finished && FindPair(19, 183, 184, 50, 0, found)) state[19] = 'X';
+  const int nextRoundPercent = pageGrid.scale != 1.0 || pageRebuilt ? kNextRoundScaledPercent : 0;
+  if (!finished && FindPair(19, 183, 184, 50, nextRoundPercent, found)) state[19] = 'X';
   if (FindPair(18, 185, 186, 25, 0, found)) state[18] = 'X';
   if (CountColourInRegion(gameWindow, kWhite, regions[15], 10) > 250) state[15] = 'X';
   goldMarkerCount = settings->goldwordsonly ? CountGoldMarkers() : 0;

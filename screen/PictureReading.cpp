@@ -96,8 +96,10 @@ PictureReading DescribeReading(GameScreen& screen, const ScreenState& state) {
 namespace {
 
 // Reads `picture` at the game's own size; the picture is handed back
-// through `picture` afterwards.
-PictureReading ReadAtPageSize(Bitmap& picture, const GlyphTable& table, const PictureReadOptions& options) {
+// through `picture` afterwards. `rebuilt`: it is a page rebuilt from a
+// device scale.
+PictureReading ReadAtPageSize(Bitmap& picture, const GlyphTable& table, const PictureReadOptions& options,
+                              bool rebuilt) {
   const int width = picture.Width(), height = picture.Height();
   if (width < kMinWindowPictureWidth || height < kMinWindowPictureHeight) return {};
 
@@ -124,6 +126,7 @@ PictureReading ReadAtPageSize(Bitmap& picture, const GlyphTable& table, const Pi
   GameScreen screen(nullptr, table);
   // The caller looks for a device scale itself, in the whole picture.
   screen.SetScaleSearch(false);
+  screen.SetPageRebuilt(rebuilt);
   ScreenState state = BlankScreenState();
   for (int pass = 0; pass < kSweepPasses && !screen.IsLocated(); ++pass) state = screen.ReadScreenState();
   PictureReading reading = DescribeReading(screen, state);
@@ -134,7 +137,7 @@ PictureReading ReadAtPageSize(Bitmap& picture, const GlyphTable& table, const Pi
 }  // namespace
 
 PictureReading ReadGamePicture(Bitmap picture, const GlyphTable& table, const PictureReadOptions& options) {
-  PictureReading reading = ReadAtPageSize(picture, table, options);
+  PictureReading reading = ReadAtPageSize(picture, table, options, false);
   // Anchor 170 alone tells no screen; a scaled board shows it whole too.
   if ((reading.located && reading.mode != ModeNone) || picture.IsEmpty()) return reading;
 
@@ -147,7 +150,7 @@ PictureReading ReadGamePicture(Bitmap picture, const GlyphTable& table, const Pi
   Bitmap page = UnscalePage(
       picture, grid,
       Rect{0, 0, static_cast<int>(picture.Width() / grid.scale), static_cast<int>(picture.Height() / grid.scale)});
-  PictureReading scaled = ReadAtPageSize(page, table, options);
+  PictureReading scaled = ReadAtPageSize(page, table, options, true);
   if (!scaled.located) return reading;
   scaled.scale = grid.scale;
   scaled.origin = PageToPicture(grid, scaled.origin);

@@ -161,5 +161,19 @@ INSTANTIATE_TEST_SUITE_P(Browsers, BrowserWindowsTest,
                            return std::string(info.param.name);
                          });
 
+// Disabled: in an ordinary tabbed Chromium window at 1.5 no word is entered
+// in either game. No whole-pixel grid fits the page there (the best, from
+// (6, 131), predicts 97.1 % of the device pixels exactly, against 99.8 % in
+// the app window), so the rebuilt page rings at edges: the site header's
+// top edge (page row 80) gains a light one-pixel line that the page fit
+// takes for the browser's bar line, and the page comes out 83 page pixels
+// too tall (847 x 683); on the board the letters misread (strf.m for
+// stream) and the program only presses CLEAR.
+INSTANTIATE_TEST_SUITE_P(DISABLED_TabbedAtAScale, BrowserWindowsTest,
+                         ::testing::Values(BrowserWindow{"ChromiumTabbedAt1_5", {"--browser", "--scale", "1.5"}}),
+                         [](const ::testing::TestParamInfo<BrowserWindow>& info) {
+                           return std::string(info.param.name);
+                         });
+
 }  // namespace
 }  // namespace vz::test::e2e

@@ -33,26 +33,23 @@ TEST_P(GameWindowGoneClickTest, NoPressReachesTheWindowThatIsThereNow) {
   std::unique_ptr<TestWindow> other;
   if (row.otherBelow) other = Other();
 
-  Launch(Still({"screen=board", "letters=STREAM"}));
-  ASSERT_FALSE(HasFatalFailure());
-  PlayFlags flags;
-  GameScreen screen(&flags);
-  ScreenState state;
-  ASSERT_TRUE(ReadsUntil(
-      screen, state, [](const ScreenState& s) { return s.substr(0, 6) == "stream"; }, 30000))
-      << "last reading " << state << "; see " << server_->Folder();
-  const WindowId game = screen.GameWindow();
+  LiveGame game;
+  ASSERT_TRUE(LaunchAndReadUntil(
+      Still({"screen=board", "letters=STREAM"}), game, [](const ScreenState& s) { return s.substr(0, 6) == "stream"; },
+      30000))
+      << "last reading " << game.state << "; see " << server_->Folder();
+  const WindowId window = game.screen.GameWindow();
 
   if (!row.otherBelow) other = Other();
   if (row.closeGame) {
     game_.reset();
-    ASSERT_TRUE(WaitUntil([&] { return !desktop_->IsWindow(game); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return !desktop_->IsWindow(window); }, 10000));
   }
   // Entering one word asks nothing of the foreground: only the window
   // checks stand between the clicks and the other window.
-  flags.playing = true;
-  flags.singleWord = true;
-  EXPECT_TRUE(screen.ClickRegions({1, 3, 4, 5, 17}));
+  game.flags.playing = true;
+  game.flags.singleWord = true;
+  EXPECT_TRUE(game.screen.ClickRegions({1, 3, 4, 5, 17}));
 
   server_->Sync();
   const auto press = server_->WaitForEvent(

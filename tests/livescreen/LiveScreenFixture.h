@@ -82,6 +82,24 @@ class LiveScreenTest : public X11DesktopTest {
         timeoutMs);
   }
 
+  // The assistant's reader on a launched game: the flags it plays by, the
+  // reader and its last reading.
+  struct LiveGame {
+    PlayFlags flags;
+    GameScreen screen{&flags};
+    ScreenState state;
+  };
+
+  // Launches the game with `options`, then reads `game` as ReadsUntil does.
+  // False when the game did not start (the launch failed the test) or the
+  // reading never showed what was asked.
+  bool LaunchAndReadUntil(const std::vector<std::string>& options, LiveGame& game,
+                          const std::function<bool(const ScreenState&)>& shows, int timeoutMs) {
+    Launch(options);
+    if (HasFatalFailure()) return false;
+    return ReadsUntil(game.screen, game.state, shows, timeoutMs);
+  }
+
   // As in play: the game in front and clicks allowed.
   static void PlayInFront(GameScreen& screen, PlayFlags& flags) {
     screen.BringGameToFront();

@@ -12,18 +12,17 @@ namespace vz::test {
 namespace {
 
 TEST_F(LiveScreenTest, BoardIsReadAndTileClicksEnterTheirLetters) {
-  Launch(Still({"screen=board", "letters=STREAM"}));
-  ASSERT_FALSE(HasFatalFailure());
-  PlayFlags flags;
-  GameScreen screen(&flags);
-  ScreenState state;
-  ASSERT_TRUE(ReadsUntil(
-      screen, state, [](const ScreenState& s) { return s.substr(0, 6) == "stream"; }, 15000))
-      << "last reading " << state;
+  LiveGame game;
+  ASSERT_TRUE(LaunchAndReadUntil(
+      Still({"screen=board", "letters=STREAM"}), game, [](const ScreenState& s) { return s.substr(0, 6) == "stream"; },
+      15000))
+      << "last reading " << game.state;
+  GameScreen& screen = game.screen;
+  ScreenState& state = game.state;
   EXPECT_EQ(screen.ScreenMode(), ModeBoard);
   EXPECT_EQ(state[17], '.') << "nothing entered: ENTER is disabled";
 
-  ASSERT_NO_FATAL_FAILURE(PlayInFront(screen, flags));
+  ASSERT_NO_FATAL_FAILURE(PlayInFront(screen, game.flags));
   // t, e, a, m: tiles 1, 3, 4, 5.
   for (int tile : {1, 3, 4, 5}) {
     screen.ClickRegions({tile});
@@ -50,20 +49,17 @@ TEST_F(LiveScreenTest, BoardIsReadAndTileClicksEnterTheirLetters) {
 }
 
 TEST_F(LiveScreenTest, ResultsScreenReadsItsButtonAndNumbers) {
-  Launch(Still({"screen=results", "scores=321:12", "bonus=0"}));
-  ASSERT_FALSE(HasFatalFailure());
-  PlayFlags flags;
-  GameScreen screen(&flags);
-  ScreenState state;
-  ASSERT_TRUE(ReadsUntil(
-      screen, state, [](const ScreenState& s) { return s[14] == 'X'; }, 15000))
-      << "last reading " << state;
-  EXPECT_EQ(screen.ScreenMode(), ModeResults);
-  EXPECT_EQ(screen.ReadScore(), 321);
-  EXPECT_EQ(screen.ReadTokens(), 12);
+  LiveGame game;
+  ASSERT_TRUE(LaunchAndReadUntil(
+      Still({"screen=results", "scores=321:12", "bonus=0"}), game, [](const ScreenState& s) { return s[14] == 'X'; },
+      15000))
+      << "last reading " << game.state;
+  EXPECT_EQ(game.screen.ScreenMode(), ModeResults);
+  EXPECT_EQ(game.screen.ReadScore(), 321);
+  EXPECT_EQ(game.screen.ReadTokens(), 12);
 
-  ASSERT_NO_FATAL_FAILURE(PlayInFront(screen, flags));
-  screen.ClickRegions({14});
+  ASSERT_NO_FATAL_FAILURE(PlayInFront(game.screen, game.flags));
+  game.screen.ClickRegions({14});
   EXPECT_TRUE(LogShows("\"element\":\"play-again\"")) << Log();
   EXPECT_TRUE(WaitUntil(
       [&] {
@@ -100,14 +96,12 @@ TEST_F(LiveScreenTest, InterruptScreenButtonsCloseTheirScreens) {
     std::vector<std::string> options = Still({});
     std::istringstream view(c.view);
     for (std::string option; view >> option;) options.push_back(option);
-    Launch(options);
-    ASSERT_FALSE(HasFatalFailure());
-    PlayFlags flags;
-    GameScreen screen(&flags);
-    ScreenState state;
-    ASSERT_TRUE(ReadsUntil(
-        screen, state, [&](const ScreenState& s) { return s[c.position] == 'X'; }, 20000))
-        << "last reading " << state << " in mode " << screen.ScreenMode() << "; see " << log_;
+    LiveGame game;
+    ASSERT_TRUE(LaunchAndReadUntil(
+        options, game, [&](const ScreenState& s) { return s[c.position] == 'X'; }, 20000))
+        << "last reading " << game.state << " in mode " << game.screen.ScreenMode() << "; see " << log_;
+    GameScreen& screen = game.screen;
+    const ScreenState& state = game.state;
     EXPECT_EQ(screen.ScreenMode(), c.mode);
     std::string shown;
     EXPECT_TRUE(WaitUntil(
@@ -134,7 +128,7 @@ TEST_F(LiveScreenTest, InterruptScreenButtonsCloseTheirScreens) {
     }
 
     // As in play: a fresh reading of the game in front, then the click.
-    ASSERT_NO_FATAL_FAILURE(PlayInFront(screen, flags));
+    ASSERT_NO_FATAL_FAILURE(PlayInFront(screen, game.flags));
     ASSERT_TRUE(WaitUntil([&] { return screen.ReadScreenState()[c.position] == 'X'; }, 5000))
         << "lost in mode " << screen.ScreenMode();
     screen.ClickRegions({c.position});

@@ -28,20 +28,16 @@ class ScaledLiveScreenTest : public LiveScreenTest, public ::testing::WithParamI
 TEST_P(ScaledLiveScreenTest, BoardIsLocatedReadAndATileClickReachesTheGame) {
   std::vector<std::string> options = {"--scale", GetParam()};
   for (const std::string& o : Still({"screen=board", "letters=STREAM"})) options.push_back(o);
-  Launch(options);
-  ASSERT_FALSE(HasFatalFailure());
-  PlayFlags flags;
-  GameScreen screen(&flags);
-  ScreenState state;
-  ASSERT_TRUE(ReadsUntil(
-      screen, state, [](const ScreenState& s) { return s.substr(0, 6) != "......"; }, 60000))
-      << "last reading " << state;
-  EXPECT_EQ(screen.ScreenMode(), ModeBoard);
-  EXPECT_EQ(screen.Grid().scale, std::stod(GetParam()));
-  EXPECT_TRUE(LogShows("\"letters\":\"" + state.substr(0, 6) + "\"")) << state << "\n" << Log();
+  LiveGame game;
+  ASSERT_TRUE(LaunchAndReadUntil(
+      options, game, [](const ScreenState& s) { return s.substr(0, 6) != "......"; }, 60000))
+      << "last reading " << game.state;
+  EXPECT_EQ(game.screen.ScreenMode(), ModeBoard);
+  EXPECT_EQ(game.screen.Grid().scale, std::stod(GetParam()));
+  EXPECT_TRUE(LogShows("\"letters\":\"" + game.state.substr(0, 6) + "\"")) << game.state << "\n" << Log();
 
-  ASSERT_NO_FATAL_FAILURE(PlayInFront(screen, flags));
-  screen.ClickRegions({1});
+  ASSERT_NO_FATAL_FAILURE(PlayInFront(game.screen, game.flags));
+  game.screen.ClickRegions({1});
   EXPECT_TRUE(LogShows("\"ev\":\"tile\",\"index\":1")) << Log();
 }
 
@@ -119,9 +115,8 @@ TEST_P(ScaledScreensTest, EveryScreenIsFoundInTheModeTheGameLogs) {
       {"screen=board&hot=1", ModeBoard, 18},
       {"screen=board&typed=1", ModeBoard, 17},
       {"screen=board&typed=1&hot=1", ModeBoard, 17},
-      // Passed over: see DISABLED_NextRoundButtonIsFound below.
-      {"screen=next", ModeBoard, -1},
-      {"screen=next&hot=1", ModeBoard, -1},
+      {"screen=next", ModeBoard, 19},
+      {"screen=next&hot=1", ModeBoard, 19},
       {"screen=results&bonus=1", ModeResults, 14},
       {"screen=results&bonus=1&hot=1", ModeResults, 14},
       {"screen=popup", ModeCloseCross, 7},
@@ -164,6 +159,13 @@ TEST_P(ScaledScreensTest, EveryScreenIsFoundInTheModeTheGameLogs) {
     EXPECT_EQ(screen.ScreenMode(), v.mode);
     EXPECT_EQ(screen.Grid().scale, scale);
     found += read ? 1 : 0;
+    if (read && v.mode == ModeBoard) {
+      // The button's place shows ENTER dim, ENTER lit or the next-round
+      // button; the rebuilt page is searched for the latter more loosely,
+      // and neither ENTER may pass for it, nor it for ENTER.
+      EXPECT_EQ(state[19] == 'X', v.position == 19) << "read " << state;
+      EXPECT_EQ(state[17] == 'X', v.position == 17) << "read " << state;
+    }
 
     // The button's region, mapped to the window, lies on the button the game drew.
     const std::string shown = LastScreenEvent();
@@ -188,22 +190,16 @@ TEST_P(ScaledScreensTest, EveryScreenIsFoundInTheModeTheGameLogs) {
   RecordProperty("screensFound", found);
 }
 
-// Disabled: at 1.25, 1.5 and 2 the board's next-round button (19, pictures 183
-// and 184) is not found at the scale, and the board reads without it. It is
-// searched exactly (tolerance 50, no pixel may differ), and Chromium places
-// the button's caption glyphs a pixel differently at a device scale; the
-// rebuilt page differs there by up to 240 levels. The other board elements
-// (17, 18) are found.
-TEST_P(ScaledScreensTest, DISABLED_NextRoundButtonIsFound) {
-  Launch({"--scale", GetParam(), "screen=next", "seed=5", "start=0", "popup=0", "site=0", "round=0"});
-  ASSERT_FALSE(HasFatalFailure());
-  PlayFlags flags;
-  GameScreen screen(&flags);
-  ScreenState state;
-  EXPECT_TRUE(ReadsUntil(
-      screen, state, [](const ScreenState& s) { return s[19] == 'X'; }, ScaledWait(60000)))
-      << "read " << state << " in mode " << screen.ScreenMode();
-  EXPECT_EQ(screen.Grid().scale, std::stod(GetParam()));
+// The scale is found from a board that shows the next-round button, and the
+// button with it (the tour above meets it only once the scale is known).
+TEST_P(ScaledScreensTest, NextRoundButtonIsFound) {
+  LiveGame game;
+  EXPECT_TRUE(LaunchAndReadUntil(
+      {"--scale", GetParam(), "screen=next", "seed=5", "start=0", "popup=0", "site=0", "round=0"}, game,
+      [](const ScreenState& s) { return s[19] == 'X'; }, ScaledWait(60000)))
+      << "read " << game.state << " in mode " << game.screen.ScreenMode();
+  EXPECT_EQ(game.screen.Grid().scale, std::stod(GetParam()));
+  EXPECT_EQ(game.state[17], '.') << "the next-round button is not ENTER";
 }
 
 INSTANTIATE_TEST_SUITE_P(Chromium, ScaledScreensTest, ::testing::Values("1.25", "1.5", "2"), ScaleName);

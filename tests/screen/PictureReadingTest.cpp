@@ -61,6 +61,8 @@ TEST(PictureReadingTest, ReadsWindowPicturesTakenAtADeviceScale) {
   } cases[] = {
       {"scaled/chromium-1.25-board", 1.25, ModeBoard, "stream.........X..X..", {1 + 925, 20 + 481}},
       {"scaled/chromium-2-board", 2.0, ModeBoard, "stream.........X..X..", {1 + 1481, 20 + 771}},
+      // The next-round button, whose caption Chromium draws a pixel apart at a scale.
+      {"scaled/chromium-2-next", 2.0, ModeBoard, "stream.........X..XX.", {1 + 1481, 20 + 771}},
       {"scaled/firefox-2-board", 2.0, ModeBoard, "stream.........X..X..", {1 + 1481, 189 + 771}},
   };
   for (const auto& c : cases) {

@@ -157,6 +157,45 @@ TEST_F(ScaledScreenTest, BoardAtADeviceScaleIsReadAndItsElementsClickedWhereTheW
   }
 }
 
+// The board's button place on the page rebuilt at a scale, where Chromium
+// draws a pixel of the next-round caption differently: the next-round
+// button, plain or lit, is found and clicked where the window shows it, and
+// ENTER lit is read as ENTER, not as the next-round button. (ENTER dim is
+// the boards above.)
+TEST_F(ScaledScreenTest, NextRoundButtonIsFoundOnThePageRebuiltAtAScaleAndEnterIsNotTakenForIt) {
+  struct Case {
+    const char* name;
+    double scale;
+    const char* state;
+    int button;
+  };
+  const Case cases[] = {
+      {"chromium-1.25-next", 1.25, "stream.........X..XX.", 19},
+      {"chromium-1.5-next-hot", 1.5, "stream.........X..XX.", 19},
+      {"chromium-2-next", 2.0, "stream.........X..XX.", 19},
+      {"chromium-2-typed-hot", 2.0, ".tream.........X.XX..", 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    flags.playing = false;
+    const WindowId w = Show(Load(std::filesystem::path("scaled") / (std::string(c.name) + ".png")));
+    ASSERT_GT(PassesToBoard(), 0);
+    EXPECT_EQ(screen.Grid().scale, c.scale);
+    EXPECT_EQ(screen.ReadScreenState(), c.state);
+
+    desktop.SetForegroundWindow(w);
+    flags.playing = true;
+    desktop.ClearInput();
+    screen.ClickRegions({c.button});
+    const std::vector<Point> presses = Presses();
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_TRUE(Shown(c.scale, screen.Region(c.button)).Contains(presses[0]))
+        << "pressed at " << presses[0].x << "," << presses[0].y;
+    desktop.CloseWindow(w);
+    screen.Locate();  // forgets the closed window
+  }
+}
+
 TEST_F(ScaledScreenTest, ScaleIsForgottenWhenTheWindowChangesOrTheGameGoesAndFoundAgain) {
   struct Case {
     const char* name;

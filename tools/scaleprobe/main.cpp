@@ -11,6 +11,12 @@
 //       device picture from the page and how each rebuild matches the page.
 //   scaleprobe crop IN.png L,T,R,B OUT.png
 //   scaleprobe unscale SCALE IN.png OX,OY L,T,R,B OUT.png
+//   scaleprobe match SCALE IN.png OX,OY L,T,R,B ID...
+//       Rebuilds page area L,T,R,B of IN.png (page at OX, OY) and, for each
+//       resource picture ID, prints over every placement in it the fewest
+//       pixels whose worst channel differs by more than 2, 10, 25, 50, 75
+//       and 100 levels, and where the fewest differ by more than 50: the
+//       placement, its largest difference and the largest of those within 50.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -23,6 +29,7 @@
 #include "image/Capture.h"
 #include "image/PageUnscale.h"
 #include "image/PictureFile.h"
+#include "image/ResourceBitmap.h"
 
 namespace vz::probe {
 namespace {
@@ -346,6 +353,51 @@ int Unscale(int argc, char** argv) {
   return Save(argv[6], out) ? 0 : 1;
 }
 
+int Match(int argc, char** argv) {
+  Bitmap in;
+  std::vector<int> o, r;
+  if (argc < 7 || !Load(argv[3], in) || !ParseInts(argv[4], o, 2) || !ParseInts(argv[5], r, 4)) return 2;
+  const Bitmap page = UnscalePage(in, PageGrid{std::atof(argv[2]), {o[0], o[1]}}, Rect{r[0], r[1], r[2], r[3]});
+  if (page.IsEmpty()) return 1;
+  constexpr int kLimits[] = {2, 10, 25, 50, 75, 100};
+  constexpr int kAt = 3;  // the placement reported is the one with the fewest beyond 50
+  std::printf("| picture | fewest beyond 2 | 10 | 25 | 50 | 75 | 100 | at | largest | largest within 50 |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+  for (int i = 6; i < argc; ++i) {
+    const Bitmap needle = LoadResourceBitmap(std::atoi(argv[i]));
+    if (needle.IsEmpty() || needle.Width() > page.Width() || needle.Height() > page.Height()) return 2;
+    long fewest[6] = {LONG_MAX, LONG_MAX, LONG_MAX, LONG_MAX, LONG_MAX, LONG_MAX};
+    int largest = 0, largestWithin = 0;
+    Point at;
+    for (int y = 0; y + needle.Height() <= page.Height(); ++y)
+      for (int x = 0; x + needle.Width() <= page.Width(); ++x) {
+        long beyond[6] = {};
+        int worst = 0, worstWithin = 0;
+        for (int ny = 0; ny < needle.Height(); ++ny)
+          for (int nx = 0; nx < needle.Width(); ++nx) {
+            const uint8_t* a = needle.Row(ny) + static_cast<size_t>(nx) * kBpp;
+            const uint8_t* b = page.Row(y + ny) + static_cast<size_t>(x + nx) * kBpp;
+            int d = 0;
+            for (int ch = 0; ch < 3; ++ch) d = std::max(d, std::abs(a[ch] - b[ch]));
+            worst = std::max(worst, d);
+            if (d <= kLimits[kAt]) worstWithin = std::max(worstWithin, d);
+            for (int k = 0; k < 6; ++k) beyond[k] += d > kLimits[k] ? 1 : 0;
+          }
+        if (beyond[kAt] < fewest[kAt]) {
+          at = {r[0] + x, r[1] + y};
+          largest = worst;
+          largestWithin = worstWithin;
+        }
+        for (int k = 0; k < 6; ++k) fewest[k] = std::min(fewest[k], beyond[k]);
+      }
+    const double n = needle.Width() * needle.Height();
+    std::printf("| %s |", argv[i]);
+    for (const long f : fewest) std::printf(" %ld (%.1f %%) |", f, 100.0 * static_cast<double>(f) / n);
+    std::printf(" %d,%d | %d | %d |\n", at.x, at.y, largest, largestWithin);
+  }
+  return 0;
+}
+
 }  // namespace
 }  // namespace vz::probe
 
@@ -355,6 +407,7 @@ int main(int argc, char** argv) {
   if (command == "fit") rc = vz::probe::Fit(argc, argv);
   else if (command == "crop") rc = vz::probe::Crop(argc, argv);
   else if (command == "unscale") rc = vz::probe::Unscale(argc, argv);
+  else if (command == "match") rc = vz::probe::Match(argc, argv);
   if (rc == 2) std::fputs("usage: see the head of tools/scaleprobe/main.cpp\n", stderr);
   return rc;
 }

@@ -60,6 +60,11 @@ whole() {
 for scale in 1.25 1.5 1.75 2; do whole chromium "$scale" board 740 385; done
 for scale in 1.5 2; do whole firefox "$scale" board 740 385; done
 whole chromium 1.5 site 970 100
+# The board's button place: the next-round button plain and lit, and ENTER lit.
+whole chromium 1.25 next 740 385
+whole chromium 1.5 next-hot 740 385
+whole chromium 2 next 740 385
+whole chromium 2 typed-hot 740 385
 cut chromium 1.75 results 560 140 640 220 600 180
 cut chromium 1.25 start 660 110 740 190 700 150
 cut chromium 2 popup 600 80 680 160 640 120

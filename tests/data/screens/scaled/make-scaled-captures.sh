@@ -3,7 +3,8 @@
 # the browser scales the page (tools/scaleprobe, docs/scaling.md) and for
 # cutting this folder's test pictures from. Chromium app windows at scales
 # 1, 1.25, 1.5, 1.75 and 2 and Firefox windows at 1, 1.5 and 2, each showing
-# the board, results, start, popup and site screens, under a private Xvfb
+# the board, results, start, popup and site screens (Chromium also the
+# board's next-round button and its entered word), under a private Xvfb
 # with openbox; the page is 1000 x 720 page pixels at every scale.
 #
 #   tests/data/screens/scaled/make-scaled-captures.sh OUT [ZINDY]
@@ -29,17 +30,6 @@ cleanup() {
 trap cleanup EXIT
 start_private_display 2300x1800 || exit 1
 
-# play-game pins the scale to 1: a copy of it with another scale.
-launcher() {
-  local scale=$1 file="$work/play-game-$1"
-  sed -e "s|^here=.*|here='$repo'|" \
-    -e "s|--force-device-scale-factor=1|--force-device-scale-factor=$scale|" \
-    -e "s|\"layout.css.devPixelsPerPx\", \"1.0\"|\"layout.css.devPixelsPerPx\", \"$scale\"|" \
-    "$repo/scripts/play-game" > "$file"
-  chmod +x "$file"
-  printf '%s' "$file"
-}
-
 # capture BROWSER SCALE SCREEN GAME-OPTIONS...
 capture() {
   local browser=$1 scale=$2 screen=$3; shift 3
@@ -48,7 +38,7 @@ capture() {
   [ -f "$out/$name.png" ] && return
   # Both browsers take the window size in page pixels.
   if [ "$browser" = firefox ]; then args=(--firefox --size 1000,800); else args=(--size 1000,720); fi
-  setsid "$(launcher "$scale")" --log "$work/$name.log" "${args[@]}" "$@" &
+  setsid "$repo/scripts/play-game" --scale "$scale" --log "$work/$name.log" "${args[@]}" "$@" &
   local game=$!
   for _ in $(seq 150); do
     if [ "$browser" = firefox ]; then
@@ -80,5 +70,13 @@ for browser_scales in "chromium 1 1.25 1.5 1.75 2" "firefox 1 1.5 2"; do
     capture "$browser" "$scale" start "${common[@]}" screen=start
     capture "$browser" "$scale" popup "${common[@]}" screen=popup
     capture "$browser" "$scale" site "${common[@]}" screen=site variant=continue
+    # The board's button place in its other looks, Chromium only: next round
+    # (19) and ENTER with a word entered (17), each plain and lit.
+    if [ "$browser" = chromium ]; then
+      capture "$browser" "$scale" next "${common[@]}" screen=next letters=STREAM
+      capture "$browser" "$scale" next-hot "${common[@]}" screen=next letters=STREAM hot=1
+      capture "$browser" "$scale" typed "${common[@]}" screen=board letters=STREAM typed=1
+      capture "$browser" "$scale" typed-hot "${common[@]}" screen=board letters=STREAM typed=1 hot=1
+    fi
   done
 done
