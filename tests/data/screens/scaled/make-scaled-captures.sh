@@ -2,14 +2,15 @@
 # Window pictures of the practice game at device scales, for measuring how
 # the browser scales the page (tools/scaleprobe, docs/scaling.md) and for
 # cutting this folder's test pictures from. Chromium app windows at scales
-# 1, 1.25, 1.5, 1.75 and 2 and Firefox windows at 1, 1.5 and 2, each showing
-# the board, results, start, popup and site screens, under a private Xvfb
-# with openbox; the page is 1000 x 720 page pixels at every scale.
+# 1, 1.25, 1.5, 1.75 and 2 and Firefox windows at the same scales, each
+# showing the board, results, start, popup and site screens, under a private
+# Xvfb with openbox; the page is 1000 x 720 page pixels at every scale.
 #
 #   tests/data/screens/scaled/make-scaled-captures.sh OUT [ZINDY]
 #
 # OUT receives BROWSER-SCALE-SCREEN.png and .log (the game's events).
 # ZINDY is the zindy program (default: build/bin/zindy of the checkout).
+# ONLY, a shell pattern, keeps the names that match (ONLY='firefox-*-board').
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,26 +30,17 @@ cleanup() {
 trap cleanup EXIT
 start_private_display 2300x1800 || exit 1
 
-# play-game pins the scale to 1: a copy of it with another scale.
-launcher() {
-  local scale=$1 file="$work/play-game-$1"
-  sed -e "s|^here=.*|here='$repo'|" \
-    -e "s|--force-device-scale-factor=1|--force-device-scale-factor=$scale|" \
-    -e "s|\"layout.css.devPixelsPerPx\", \"1.0\"|\"layout.css.devPixelsPerPx\", \"$scale\"|" \
-    "$repo/scripts/play-game" > "$file"
-  chmod +x "$file"
-  printf '%s' "$file"
-}
-
 # capture BROWSER SCALE SCREEN GAME-OPTIONS...
 capture() {
   local browser=$1 scale=$2 screen=$3; shift 3
   local name="$browser-$scale-$screen" args=() window=""
   # A picture already taken is kept: the run can be resumed.
   [ -f "$out/$name.png" ] && return
+  # shellcheck disable=SC2254
+  case "$name" in ${ONLY:-*}) ;; *) return 0 ;; esac
   # Both browsers take the window size in page pixels.
   if [ "$browser" = firefox ]; then args=(--firefox --size 1000,800); else args=(--size 1000,720); fi
-  setsid "$(launcher "$scale")" --log "$work/$name.log" "${args[@]}" "$@" &
+  setsid "$repo/scripts/play-game" --scale "$scale" --log "$work/$name.log" "${args[@]}" "$@" &
   local game=$!
   for _ in $(seq 150); do
     if [ "$browser" = firefox ]; then
@@ -71,7 +63,7 @@ capture() {
 }
 
 common=(start=0 popup=0 site=0 round=0 seed=7)
-for browser_scales in "chromium 1 1.25 1.5 1.75 2" "firefox 1 1.5 2"; do
+for browser_scales in "chromium 1 1.25 1.5 1.75 2" "firefox 1 1.25 1.5 1.75 2"; do
   set -- $browser_scales
   browser=$1; shift
   for scale in "$@"; do
