@@ -113,6 +113,7 @@ int Map(int argc, char** argv) {
   std::vector<double> origin;
   double sy = s;
   int reach = 3;
+  bool fixed = false;  // only the given grid, no search
   if (!Load(argv[3], device) || !ParseNumbers(argv[4], origin, 2) || !Load(argv[5], flat) || !ParseInts(argv[6], p, 2))
     return 2;
   for (int i = 7; i + 1 < argc; i += 2) {
@@ -125,6 +126,10 @@ int Map(int argc, char** argv) {
     }
     if (opt == "--reach") {
       reach = std::atoi(argv[i + 1]);
+      continue;
+    }
+    if (opt == "--fixed") {
+      fixed = std::string(argv[i + 1]) == "1";
       continue;
     }
     std::fprintf(stderr, "scaleprobe: bad option %s\n", opt.c_str());
@@ -144,7 +149,7 @@ int Map(int argc, char** argv) {
       int ex, ey;
       Edges(page, r, ex, ey);
       if (ex + ey < 10) continue;
-      const FineGrid g = BestOrigin(device, page, r, global, reach);
+      const FineGrid g = fixed ? global : BestOrigin(device, page, r, global, reach);
       const Score best = Measure(device, page, r, g), there = Measure(device, page, r, global);
       char ox[16], oy[16];
       std::snprintf(ox, sizeof ox, ex >= 5 ? "%.3f" : "(%.2f)", g.ox);

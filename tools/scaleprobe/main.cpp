@@ -9,6 +9,17 @@
 //       (PX, PY). Finds the page's start within RX, RY (default 4, 4),
 //       then prints, as markdown rows, how each filter model predicts the
 //       device picture from the page and how each rebuild matches the page.
+//   scaleprobe map SCALE DEVICE.png OX,OY PAGE.png PX,PY --area L,T,R,B
+//                  [--block W,H] [--scale-y SY] [--reach N] [--fixed 1]
+//       Per block of the page area (default 100 x 20 page pixels) with
+//       edges in it, the grid origin that predicts it best: whole device
+//       pixels within N (default 3) of (OX, OY), then 1/24 steps; the rows
+//       at SY when given (SCALE and SY may be fractions: 1073/715). With
+//       --fixed 1, only the grid given.
+//   scaleprobe rebuild SX,SY DEVICE.png OX,OY [PAGE.png PX,PY]
+//       Rebuilds the board with a scale and origin of its own on each axis
+//       and on UnscalePage's one grid, and reads both with the scale-1
+//       readers; against the scale-1 page when given.
 //   scaleprobe crop IN.png L,T,R,B OUT.png
 //   scaleprobe unscale SCALE IN.png OX,OY L,T,R,B OUT.png
 #include <cstdio>
