@@ -103,11 +103,11 @@ Bitmap RebuildFine(const Bitmap& device, double sx, double sy, double ox, double
     for (int ch = 0; ch < 3; ++ch) {
       std::vector<double> v;
       for (int y = 0; y < rows; ++y)
-        v.push_back(partial[static_cast<size_t>(y) * 3 + ch][static_cast<size_t>(X + kMargin)]);
+        v.push_back(partial[static_cast<size_t>(y) * 3 + ch][static_cast<size_t>(X) + kMargin]);
       const std::vector<double> page = down.Solve(v);
       for (int Y = 0; Y < area.Height(); ++Y)
         out.Row(Y)[static_cast<size_t>(X) * kBpp + ch] =
-            static_cast<uint8_t>(std::clamp(std::lround(page[static_cast<size_t>(Y + kMargin)]), 0L, 255L));
+            static_cast<uint8_t>(std::clamp(std::lround(page[static_cast<size_t>(Y) + kMargin]), 0L, 255L));
     }
   return out;
 }
