@@ -62,6 +62,7 @@ whole() {
 # anchor.
 for scale in 1.25 1.5 1.75 2; do whole chromium "$scale" board 740 385; done
 for scale in 1 1.25 1.5 1.75 2; do whole firefox "$scale" board 740 385; done
+for scale in 1 1.25 1.75; do whole firefox "$scale" start 700 150; done
 whole chromium 1.5 site 970 100
 cut chromium 1.75 results 560 140 640 220 600 180
 cut chromium 1.25 start 660 110 740 190 700 150
