@@ -18,7 +18,10 @@ probe=${2:-$repo/build/bin/scaleprobe}
 page_in_window() {  # BROWSER SCALE
   case "$1-$2" in
     chromium-*) echo "1 20" ;;
+    firefox-1) echo "1 105" ;;
+    firefox-1.25) echo "${FIREFOX_PAGE_1_25:?}" ;;
     firefox-1.5) echo "${FIREFOX_PAGE_1_5:?}" ;;
+    firefox-1.75) echo "${FIREFOX_PAGE_1_75:?}" ;;
     firefox-2) echo "${FIREFOX_PAGE_2:?}" ;;
     *) echo "cut-test-pictures: no page place for $1 at $2" >&2; exit 1 ;;
   esac
@@ -58,7 +61,8 @@ whole() {
 # meet them; the other screens cut to 80 x 80 page pixels around their
 # anchor.
 for scale in 1.25 1.5 1.75 2; do whole chromium "$scale" board 740 385; done
-for scale in 1.5 2; do whole firefox "$scale" board 740 385; done
+for scale in 1 1.25 1.5 1.75 2; do whole firefox "$scale" board 740 385; done
+for scale in 1 1.25 1.75; do whole firefox "$scale" start 700 150; done
 whole chromium 1.5 site 970 100
 # The board's button place: the next-round button plain and lit, and ENTER lit.
 whole chromium 1.25 next 740 385

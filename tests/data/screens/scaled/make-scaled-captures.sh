@@ -2,15 +2,16 @@
 # Window pictures of the practice game at device scales, for measuring how
 # the browser scales the page (tools/scaleprobe, docs/scaling.md) and for
 # cutting this folder's test pictures from. Chromium app windows at scales
-# 1, 1.25, 1.5, 1.75 and 2 and Firefox windows at 1, 1.5 and 2, each showing
-# the board, results, start, popup and site screens (Chromium also the
-# board's next-round button and its entered word), under a private Xvfb
+# 1, 1.25, 1.5, 1.75 and 2 and Firefox windows at the same scales, each
+# showing the board, results, start, popup and site screens (Chromium also
+# the board's next-round button and its entered word), under a private Xvfb
 # with openbox; the page is 1000 x 720 page pixels at every scale.
 #
 #   tests/data/screens/scaled/make-scaled-captures.sh OUT [ZINDY]
 #
 # OUT receives BROWSER-SCALE-SCREEN.png and .log (the game's events).
 # ZINDY is the zindy program (default: build/bin/zindy of the checkout).
+# ONLY, a shell pattern, keeps the names that match (ONLY='firefox-*-board').
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,6 +37,8 @@ capture() {
   local name="$browser-$scale-$screen" args=() window=""
   # A picture already taken is kept: the run can be resumed.
   [ -f "$out/$name.png" ] && return
+  # shellcheck disable=SC2254
+  case "$name" in ${ONLY:-*}) ;; *) return 0 ;; esac
   # Both browsers take the window size in page pixels.
   if [ "$browser" = firefox ]; then args=(--firefox --size 1000,800); else args=(--size 1000,720); fi
   setsid "$repo/scripts/play-game" --scale "$scale" --log "$work/$name.log" "${args[@]}" "$@" &
@@ -61,7 +64,7 @@ capture() {
 }
 
 common=(start=0 popup=0 site=0 round=0 seed=7)
-for browser_scales in "chromium 1 1.25 1.5 1.75 2" "firefox 1 1.5 2"; do
+for browser_scales in "chromium 1 1.25 1.5 1.75 2" "firefox 1 1.25 1.5 1.75 2"; do
   set -- $browser_scales
   browser=$1; shift
   for scale in "$@"; do
