@@ -5,7 +5,6 @@
 #include <string>
 #include <system_error>
 
-#include "image/DebugLog.h"
 #include "image/PictureFile.h"
 #include "platform/ProgramFolder.h"
 #include "res/EmbeddedPictures.h"
@@ -20,15 +19,6 @@ Bitmap ResourceLibrary::Load(int id) {
 }
 
 Bitmap ResourceLibrary::Decode(int id) const {
-  Bitmap builtIn;
-  if (const EmbeddedPicture* embedded = FindEmbeddedPicture(id)) {
-    PictureResult picture = DecodePicture({embedded->bytes, embedded->size});
-    if (picture.Ok()) {
-      builtIn = std::move(picture).Value();
-    } else {
-      std::fprintf(stderr, "picture %d: built-in picture unreadable: %s\n", id, picture.Message().c_str());
-    }
-  }
   const std::string stem = std::to_string(id);
   for (const auto& folder : folders_) {
     for (const char* ext : {".bmp", ".png"}) {
@@ -36,18 +26,16 @@ Bitmap ResourceLibrary::Decode(int id) const {
       std::error_code ec;
       if (!std::filesystem::is_regular_file(file, ec)) continue;
       PictureResult picture = ReadPictureFile(file);
-      std::string why = picture.Message();
-      if (picture.Ok()) {
-        const Size size = picture.Value().Dimensions();
-        if (builtIn.IsEmpty() || size == builtIn.Dimensions()) return std::move(picture).Value();
-        why = file.string() + " is " + std::to_string(size.width) + "x" + std::to_string(size.height) +
-              ", the game's picture " + std::to_string(builtIn.Width()) + "x" + std::to_string(builtIn.Height());
-      }
-      DebugLog("picture %d: override skipped: %s", id, why.c_str());
-      std::fprintf(stderr, "picture %d: override skipped: %s\n", id, why.c_str());
+      if (picture.Ok()) return std::move(picture).Value();
+      std::fprintf(stderr, "picture %d: override skipped: %s\n", id, picture.Message().c_str());
     }
   }
-  return builtIn;
+  if (const EmbeddedPicture* embedded = FindEmbeddedPicture(id)) {
+    PictureResult picture = DecodePicture({embedded->bytes, embedded->size});
+    if (picture.Ok()) return std::move(picture).Value();
+    std::fprintf(stderr, "picture %d: built-in picture unreadable: %s\n", id, picture.Message().c_str());
+  }
+  return {};
 }
 
 std::vector<std::filesystem::path> DefaultOverrideFolders() {

@@ -12,10 +12,7 @@ namespace vz {
 // The numbered pictures of the program: override files first, then the
 // pictures embedded at build time. An override folder holds <id>.bmp or
 // <id>.png; earlier folders win, and within a folder .bmp wins over .png.
-// An override that cannot be decoded, or whose size is not the built-in
-// picture's, is skipped with a note on stderr and in the debug log: the
-// game's page is always read at its own size (a scaled one is rebuilt at
-// it first), so a picture of another size could never match.
+// An override that cannot be decoded is skipped (with a note on stderr).
 //
 // Decoded pictures, and missing numbers, are cached: a changed override
 // file is seen only by a new library. Load returns an independent copy.

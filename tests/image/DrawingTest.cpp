@@ -73,10 +73,9 @@ TEST(CTransBmpTest, MaskIsWhiteExactlyWhereThePictureIsWhite) {
 }
 
 TEST(CutResourceTileTest, CutsInclusiveTilesOfTheSheet) {
-  // A sheet of 16 x 16 tiles as large as the game's (an override of another
-  // size is refused), the first two rows of eight used; tile i is filled
-  // with shade i and has a darker top-left pixel.
-  Bitmap sheet(128, 112);
+  // A 128 x 32 sheet of 16 x 16 tiles; tile i is filled with shade i and
+  // has a darker top-left pixel.
+  Bitmap sheet(128, 32);
   for (int i = 0; i < 16; ++i) {
     const int x = (i % 8) * 16, y = (i / 8) * 16;
     sheet.FillRect({x, y, x + 16, y + 16}, MakeColour(static_cast<uint8_t>(10 * i + 5), 0, 0));

@@ -1,6 +1,5 @@
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -83,50 +82,6 @@ TEST(ResourceLibraryTest, EarlierFoldersAndBmpWinAndBrokenFilesAreSkipped) {
   // Decoded once: later changes to the files are not re-read.
   Write(a / "1.bmp", Solid(MakeColour(8, 8, 8)));
   EXPECT_EQ(library.Load(1), Solid(MakeColour(1, 1, 1)));
-}
-
-// A page at a device scale is rebuilt at the game's own size before it is
-// searched, so only pictures of the built-in size can ever match there.
-TEST(ResourceLibraryTest, OverrideOfAnotherSizeThanTheBuiltInPictureIsSkippedWithOneNote) {
-  constexpr int kId = 157;  // a board anchor
-  ResourceLibrary builtIn(std::vector<std::filesystem::path>{});
-  const Bitmap game = builtIn.Load(kId);
-  ASSERT_FALSE(game.IsEmpty());
-  const Colour c = MakeColour(7, 7, 7);
-  struct Case {
-    const char* name;
-    Size size;
-    bool used;
-  };
-  const Case cases[] = {
-      {"the built-in size", game.Dimensions(), true},
-      {"made at 1.25", {game.Width() * 5 / 4, game.Height() * 5 / 4}, false},
-      {"one column short", {game.Width() - 1, game.Height()}, false},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    test::TempDir a;
-    Write(a / (std::to_string(kId) + ".png"), Solid(c, k.size.width, k.size.height));
-    ResourceLibrary library({a.Path()});
-    ::testing::internal::CaptureStderr();
-    const Bitmap first = library.Load(kId);
-    const Bitmap again = library.Load(kId);
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    if (k.used) {
-      EXPECT_EQ(first, Solid(c, k.size.width, k.size.height));
-    } else {
-      EXPECT_EQ(first, game);
-    }
-    EXPECT_EQ(again, first);
-    if (k.used) {
-      EXPECT_EQ(said, "");
-    } else {
-      const std::string note = "picture 157: override skipped: ";
-      EXPECT_EQ(said.find(note), 0u) << said;
-      EXPECT_EQ(said.find(note, 1), std::string::npos) << "reported more than once: " << said;
-      EXPECT_NE(said.find(std::to_string(k.size.width) + "x" + std::to_string(k.size.height)), std::string::npos);
-    }
-  }
 }
 
 TEST(ResourceLibraryTest, EmbeddedTableIsSortedAndSearchable) {
