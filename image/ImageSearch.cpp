@@ -213,6 +213,7 @@ class FewColourBound {
     area_ = static_cast<int>(area);
     BuildMasks(hay, tolerance);
     columns_.assign(static_cast<size_t>(W_), 0);
+    windows_.assign(static_cast<size_t>(W_ - w_ + 1), 0);
     possible_.assign(static_cast<size_t>(W_ - w_ + 1) + 8, 0);
     return true;
   }
@@ -226,18 +227,46 @@ class FewColourBound {
       AddRow(y - 1, -1);
       AddRow(y + h_ - 1, +1);
     }
-    // Per colour window counts, four 16-bit lanes in one word.
+    // Per colour window counts, four 16-bit lanes in one word, for every
+    // candidate of the row; then the shortfall of each.
+    const int lastX = W_ - w_;
     uint64_t window = 0;
     for (int i = 0; i < w_; ++i) window += columns_[static_cast<size_t>(i)];
-    const int lastX = W_ - w_;
     for (int x = 0;; ++x) {
-      int matchable = 0;
-      for (int k = 0; k < colourCount_; ++k)
-        matchable += std::min(needleCounts_[k], static_cast<int>((window >> (16 * k)) & 0xFFFF));
-      possible_[static_cast<size_t>(x)] = area_ - matchable <= allowance_ ? 1 : 0;
+      windows_[static_cast<size_t>(x)] = window;
       if (x == lastX) break;
       window += columns_[static_cast<size_t>(x) + static_cast<size_t>(w_)];
       window -= columns_[static_cast<size_t>(x)];
+    }
+    int x = 0;
+#if defined(__SSE2__)
+    // Two candidates a step: their eight lanes capped by the needle's counts
+    // (unused colours count 0) and summed in pairs. The lanes are compared
+    // as signed, which every count below 0x8000 allows.
+    if (area_ < 0x8000) {
+      const __m128i needle =
+          _mm_set_epi16(static_cast<int16_t>(needleCounts_[3]), static_cast<int16_t>(needleCounts_[2]),
+                        static_cast<int16_t>(needleCounts_[1]), static_cast<int16_t>(needleCounts_[0]),
+                        static_cast<int16_t>(needleCounts_[3]), static_cast<int16_t>(needleCounts_[2]),
+                        static_cast<int16_t>(needleCounts_[1]), static_cast<int16_t>(needleCounts_[0]));
+      const __m128i ones = _mm_set1_epi16(1);
+      for (; x + 1 <= lastX; x += 2) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(windows_.data() + x));
+        const __m128i pairs = _mm_madd_epi16(_mm_min_epi16(v, needle), ones);
+        const __m128i sums = _mm_add_epi32(pairs, _mm_srli_epi64(pairs, 32));
+        const int first = _mm_cvtsi128_si32(sums);
+        const int second = _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+        possible_[static_cast<size_t>(x)] = area_ - first <= allowance_ ? 1 : 0;
+        possible_[static_cast<size_t>(x) + 1] = area_ - second <= allowance_ ? 1 : 0;
+      }
+    }
+#endif
+    for (; x <= lastX; ++x) {
+      const uint64_t v = windows_[static_cast<size_t>(x)];
+      int matchable = 0;
+      for (int k = 0; k < colourCount_; ++k)
+        matchable += std::min(needleCounts_[k], static_cast<int>((v >> (16 * k)) & 0xFFFF));
+      possible_[static_cast<size_t>(x)] = area_ - matchable <= allowance_ ? 1 : 0;
     }
   }
 
@@ -326,6 +355,7 @@ class FewColourBound {
   int needleCounts_[kMaxColours] = {};
   std::vector<uint8_t> masks_;
   std::vector<uint64_t> columns_;
+  std::vector<uint64_t> windows_;  // the window counts of the row being prepared
   std::vector<uint8_t> possible_;
 };
 
