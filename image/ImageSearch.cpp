@@ -213,7 +213,7 @@ class FewColourBound {
     area_ = static_cast<int>(area);
     BuildMasks(hay, tolerance);
     columns_.assign(static_cast<size_t>(W_), 0);
-    windows_.assign(static_cast<size_t>(W_ - w_ + 1), 0);
+    windows_.assign(static_cast<size_t>(W_) - static_cast<size_t>(w_) + 1, 0);
     possible_.assign(static_cast<size_t>(W_ - w_ + 1) + 8, 0);
     return true;
   }
