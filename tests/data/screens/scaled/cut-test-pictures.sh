@@ -7,7 +7,8 @@
 #
 # The page's top-left corner in the window: (1, 20) in a Chromium app
 # window (openbox's border and title bar, which do not scale), and below
-# Firefox's bars, measured with `scaleprobe fit` (docs/scaling.md).
+# Firefox's bars and a tabbed Chromium window's, measured with `scaleprobe
+# fit` and `scaleprobe map` (docs/scaling.md).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,6 +18,9 @@ probe=${2:-$repo/build/bin/scaleprobe}
 
 page_in_window() {  # BROWSER SCALE
   case "$1-$2" in
+    chromium-tab-1) echo "4 87" ;;
+    chromium-tab-1.5) echo "6 131" ;;
+    chromium-tab-*) echo "cut-test-pictures: no page place for $1 at $2" >&2; exit 1 ;;
     chromium-*) echo "1 20" ;;
     firefox-1) echo "1 105" ;;
     firefox-1.25) echo "${FIREFOX_PAGE_1_25:?}" ;;
@@ -64,6 +68,7 @@ for scale in 1.25 1.5 1.75 2; do whole chromium "$scale" board 740 385; done
 for scale in 1 1.25 1.5 1.75 2; do whole firefox "$scale" board 740 385; done
 for scale in 1 1.25 1.75; do whole firefox "$scale" start 700 150; done
 whole chromium 1.5 site 970 100
+for scale in 1 1.5; do whole chromium-tab "$scale" board 740 385; done
 # The board's button place: the next-round button plain and lit, and ENTER lit.
 whole chromium 1.25 next 740 385
 whole chromium 1.5 next-hot 740 385

@@ -2,7 +2,8 @@
 # Window pictures of the practice game at device scales, for measuring how
 # the browser scales the page (tools/scaleprobe, docs/scaling.md) and for
 # cutting this folder's test pictures from. Chromium app windows at scales
-# 1, 1.25, 1.5, 1.75 and 2 and Firefox windows at the same scales, each
+# 1, 1.25, 1.5, 1.75 and 2, Firefox windows and ordinary tabbed Chromium
+# windows (chromium-tab) at the same scales, each
 # showing the board, results, start, popup and site screens (Chromium also
 # the board's next-round button and its entered word), under a private Xvfb
 # with openbox; the page is 1000 x 720 page pixels at every scale.
@@ -40,7 +41,11 @@ capture() {
   # shellcheck disable=SC2254
   case "$name" in ${ONLY:-*}) ;; *) return 0 ;; esac
   # Both browsers take the window size in page pixels.
-  if [ "$browser" = firefox ]; then args=(--firefox --size 1000,800); else args=(--size 1000,720); fi
+  case "$browser" in
+    firefox) args=(--firefox --size 1000,800) ;;
+    chromium-tab) args=(--browser --size 1000,800) ;;
+    *) args=(--size 1000,720) ;;
+  esac
   setsid "$repo/scripts/play-game" --scale "$scale" --log "$work/$name.log" "${args[@]}" "$@" &
   local game=$!
   for _ in $(seq 150); do
@@ -64,7 +69,7 @@ capture() {
 }
 
 common=(start=0 popup=0 site=0 round=0 seed=7)
-for browser_scales in "chromium 1 1.25 1.5 1.75 2" "firefox 1 1.25 1.5 1.75 2"; do
+for browser_scales in "chromium 1 1.25 1.5 1.75 2" "firefox 1 1.25 1.5 1.75 2" "chromium-tab 1 1.25 1.5 1.75 2"; do
   set -- $browser_scales
   browser=$1; shift
   for scale in "$@"; do
