@@ -14,9 +14,8 @@ LazyPage::LazyPage(std::shared_ptr<const Bitmap> picture, const PageGrid& grid, 
       blocksDown_((std::max(0, size.height) + kBlock - 1) / kBlock),
       done_(static_cast<size_t>(blocksAcross_) * static_cast<size_t>(blocksDown_), 0) {
   if (!picture_) return;
-  const bool same = last.picture_ && last.grid_.scale == grid.scale && last.grid_.origin == grid.origin &&
-                    last.size_ == size && last.picture_->Dimensions() == picture_->Dimensions() &&
-                    last.page_.Dimensions() == size;
+  const bool same = last.picture_ && last.grid_ == grid && last.size_ == size &&
+                    last.picture_->Dimensions() == picture_->Dimensions() && last.page_.Dimensions() == size;
   if (!same) {
     page_ = Bitmap(size.width, size.height);
     return;

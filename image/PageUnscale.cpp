@@ -33,7 +33,7 @@ constexpr double kRidge = 1e-4;
 // mixes two neighbouring page pixels).
 // The picture pixels [begin, end) that show page pixels [first, first +
 // count) on one axis.
-std::pair<int, int> PictureSpan(double scale, int origin, int first, int count, int pictureSize) {
+std::pair<int, int> PictureSpan(double scale, double origin, int first, int count, int pictureSize) {
   const double lo = std::clamp(origin + first * scale, 0.0, static_cast<double>(pictureSize));
   const double hi =
       std::clamp(origin + (static_cast<double>(first) + count) * scale, 0.0, static_cast<double>(pictureSize));
@@ -43,7 +43,7 @@ std::pair<int, int> PictureSpan(double scale, int origin, int first, int count, 
 
 class Axis {
  public:
-  Axis(double scale, int origin, int first, int count, int pictureSize) : count_(count) {
+  Axis(double scale, double origin, int first, int count, int pictureSize) : count_(count) {
     std::tie(begin_, end_) = PictureSpan(scale, origin, first, count, pictureSize);
     left_.assign(static_cast<size_t>(end_ - begin_), -1);
     weight_.assign(static_cast<size_t>(end_ - begin_), 0.0);
@@ -144,25 +144,44 @@ void CopyRegion(const Bitmap& picture, Point at, Bitmap& out) {
 
 }  // namespace
 
+// The whole origin is added after the fraction's rounding, so a grid
+// with no fraction maps exactly as whole-pixel arithmetic does.
 Point PageToPicture(const PageGrid& grid, Point page) {
-  return {grid.origin.x + static_cast<int>(std::floor((page.x + 0.5) * grid.scale)),
-          grid.origin.y + static_cast<int>(std::floor((page.y + 0.5) * grid.scale))};
+  return {grid.origin.x + static_cast<int>(std::floor((page.x + 0.5) * grid.scale + grid.fractionX)),
+          grid.origin.y + static_cast<int>(std::floor((page.y + 0.5) * grid.ScaleY() + grid.fractionY))};
 }
 
 Rect PageToPicture(const PageGrid& grid, const Rect& area) {
-  const auto edge = [&grid](int origin, int page) {
-    return origin + static_cast<int>(std::ceil(page * grid.scale - 0.5));
+  const auto edge = [](int origin, double fraction, double scale, int page) {
+    return origin + static_cast<int>(std::ceil(page * scale + fraction - 0.5));
   };
-  return {edge(grid.origin.x, area.left), edge(grid.origin.y, area.top), edge(grid.origin.x, area.right),
-          edge(grid.origin.y, area.bottom)};
+  const double sx = grid.scale, sy = grid.ScaleY(), fx = grid.fractionX, fy = grid.fractionY;
+  return {edge(grid.origin.x, fx, sx, area.left), edge(grid.origin.y, fy, sy, area.top),
+          edge(grid.origin.x, fx, sx, area.right), edge(grid.origin.y, fy, sy, area.bottom)};
 }
 
 Rect PictureToPage(const PageGrid& grid, const Rect& area) {
-  const auto edge = [&grid](int origin, int picture) {
-    return static_cast<int>(std::ceil((picture - origin) / grid.scale - 0.5));
+  const auto edge = [](int origin, double fraction, double scale, int picture) {
+    return static_cast<int>(std::ceil((picture - origin - fraction) / scale - 0.5));
   };
-  return {edge(grid.origin.x, area.left), edge(grid.origin.y, area.top), edge(grid.origin.x, area.right),
-          edge(grid.origin.y, area.bottom)};
+  const double sx = grid.scale, sy = grid.ScaleY(), fx = grid.fractionX, fy = grid.fractionY;
+  return {edge(grid.origin.x, fx, sx, area.left), edge(grid.origin.y, fy, sy, area.top),
+          edge(grid.origin.x, fx, sx, area.right), edge(grid.origin.y, fy, sy, area.bottom)};
+}
+
+PageGrid SnappedPageGrid(double scale, Point corner, Size device) {
+  const auto axis = [scale](int size) {
+    const double pages = std::round(size / scale);
+    return pages > 0 ? size / pages : scale;
+  };
+  PageGrid grid{axis(device.width), corner};
+  grid.scaleY = axis(device.height);
+  if (grid.scaleY == grid.scale) grid.scaleY = 0;
+  return grid;
+}
+
+Size PageSizeIn(const PageGrid& grid, Size picture) {
+  return {static_cast<int>(picture.width / grid.scale), static_cast<int>(picture.height / grid.ScaleY())};
 }
 
 namespace {
@@ -175,8 +194,8 @@ Bitmap Rebuild(const Bitmap& picture, const PageGrid& grid, const Rect& area, co
   Bitmap out(area.Width(), area.Height());
   if (out.IsEmpty()) return out;
   const int width = area.Width(), height = area.Height();
-  const Axis across(grid.scale, grid.origin.x, solved.left, solved.Width(), picture.Width());
-  const Axis down(grid.scale, grid.origin.y, solved.top, solved.Height(), picture.Height());
+  const Axis across(grid.scale, grid.CornerX(), solved.left, solved.Width(), picture.Width());
+  const Axis down(grid.ScaleY(), grid.CornerY(), solved.top, solved.Height(), picture.Height());
   const int rows = down.End() - down.Begin();
   if (rows == 0 || across.End() == across.Begin()) return out;
   const auto skipX = static_cast<size_t>(area.left - solved.left);
@@ -229,14 +248,16 @@ Bitmap Rebuild(const Bitmap& picture, const PageGrid& grid, const Rect& area, co
 }
 
 bool Undoable(const Bitmap& picture, const PageGrid& grid, const Rect& area) {
-  return !picture.IsEmpty() && !area.IsEmpty() && grid.scale >= kMinPageScale && grid.scale <= kMaxPageScale;
+  const auto within = [](double s) { return s >= kMinPageScale && s <= kMaxPageScale; };
+  return !picture.IsEmpty() && !area.IsEmpty() && within(grid.scale) && within(grid.ScaleY()) &&
+         std::isfinite(grid.fractionX) && std::isfinite(grid.fractionY);
 }
 
 }  // namespace
 
 Bitmap UnscalePage(const Bitmap& picture, const PageGrid& grid, const Rect& area) {
   if (!Undoable(picture, grid, area)) return {};
-  if (grid.scale == 1.0) {
+  if (grid.IsUnscaled()) {
     Bitmap out(area.Width(), area.Height());
     if (!out.IsEmpty()) CopyRegion(picture, Point{grid.origin.x + area.left, grid.origin.y + area.top}, out);
     return out;
@@ -261,21 +282,21 @@ Rect SolvedFor(const Rect& whole, const Rect& area) { return Clipped(Grown(area,
 Bitmap UnscalePagePart(const Bitmap& picture, const PageGrid& grid, const Rect& whole, const Rect& part) {
   const Rect area = Clipped(part, whole);
   if (!Undoable(picture, grid, area) || whole.IsEmpty()) return {};
-  if (grid.scale == 1.0) return UnscalePage(picture, grid, area);
+  if (grid.IsUnscaled()) return UnscalePage(picture, grid, area);
   return Rebuild(picture, grid, area, SolvedFor(whole, area));
 }
 
 Rect UnscalePagePartSource(Size picture, const PageGrid& grid, const Rect& whole, const Rect& part) {
   const Rect area = Clipped(part, whole);
   if (area.IsEmpty()) return {};
-  if (grid.scale == 1.0) {
+  if (grid.IsUnscaled()) {
     const Rect moved{area.left + grid.origin.x, area.top + grid.origin.y, area.right + grid.origin.x,
                      area.bottom + grid.origin.y};
     return Clipped(moved, Rect{0, 0, picture.width, picture.height});
   }
   const Rect solved = SolvedFor(whole, area);
-  const auto [left, right] = PictureSpan(grid.scale, grid.origin.x, solved.left, solved.Width(), picture.width);
-  const auto [top, bottom] = PictureSpan(grid.scale, grid.origin.y, solved.top, solved.Height(), picture.height);
+  const auto [left, right] = PictureSpan(grid.scale, grid.CornerX(), solved.left, solved.Width(), picture.width);
+  const auto [top, bottom] = PictureSpan(grid.ScaleY(), grid.CornerY(), solved.top, solved.Height(), picture.height);
   return Rect{left, top, right, bottom};
 }
 

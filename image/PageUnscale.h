@@ -7,27 +7,56 @@ namespace vz {
 
 // A page drawn at its own pixel size and shown by the browser at a device
 // scale: page pixel (X, Y) covers the picture's pixels from
-// origin + (X, Y) * scale to origin + (X + 1, Y + 1) * scale. The browser
+// corner + (X * scale, Y * ScaleY()) to corner + ((X + 1) * scale, (Y + 1)
+// * ScaleY()), where corner is origin + (fractionX, fractionY). The browser
 // fills them with a bilinear filter centred on pixel centres: picture pixel
-// x shows the page at u = (x - origin.x + 0.5) / scale - 0.5, mixed from
-// page pixels floor(u) and floor(u) + 1 (the same down the rows).
+// x shows the page at u = (x - corner.x + 0.5) / scale - 0.5, mixed from
+// page pixels floor(u) and floor(u) + 1 (the same down the rows at
+// ScaleY()).
+//
+// Firefox stretches the page to a whole number of device pixels, so each
+// axis may have a scale of its own (1073 / 715 rows at 1.5); a page under
+// a browser's bars may start within a device pixel.
 struct PageGrid {
-  double scale = 1.0;
-  Point origin;  // picture position of the page's top-left corner
+  double scale = 1.0;  // the columns', and the rows' when scaleY is 0
+  Point origin;        // picture position of the page's top-left corner, whole pixels
+  double scaleY = 0;   // the rows' own scale; 0: the same as the columns'
+  // The corner's place within the origin's pixel, in picture pixels.
+  double fractionX = 0;
+  double fractionY = 0;
+
+  double ScaleY() const { return scaleY > 0 ? scaleY : scale; }
+  double CornerX() const { return origin.x + fractionX; }
+  double CornerY() const { return origin.y + fractionY; }
+  // The page is the picture, moved by whole pixels.
+  bool IsUnscaled() const { return scale == 1.0 && ScaleY() == 1.0 && fractionX == 0 && fractionY == 0; }
+  friend bool operator==(const PageGrid&, const PageGrid&) = default;
 };
 
+// The grid of a page whose content area starts at picture pixel `corner`
+// and is `device` picture pixels large, shown at nominal `scale`: each axis
+// at device / round(device / scale), as a browser that fills the area with
+// the page stretched to whole device pixels shows it. A device size that
+// is whole page pixels at `scale` gives `scale` itself on that axis.
+PageGrid SnappedPageGrid(double scale, Point corner, Size device);
+
+// The page's size in page pixels that a picture of `picture` holds from
+// its top-left at `grid`'s scales (the origin not taken off).
+Size PageSizeIn(const PageGrid& grid, Size picture);
+
 // The picture pixel that shows the middle of page pixel `page`: the one
-// whose span holds origin + (page + 0.5) * scale. At scale 1, page + origin.
+// whose span holds corner + (page + 0.5) * scale. At scale 1, page + origin.
 Point PageToPicture(const PageGrid& grid, Point page);
 // The picture pixels whose middles lie on page rectangle `area` (right and
-// bottom exclusive, in both): its edges at origin + edge * scale, rounded
+// bottom exclusive, in both): its edges at corner + edge * scale, rounded
 // to the nearest pixel boundary. At scale 1, `area` moved by the origin.
 Rect PageToPicture(const PageGrid& grid, const Rect& area);
 // The page pixels whose middles lie on picture rectangle `area` (right and
 // bottom exclusive): the inverse of the above.
 Rect PictureToPage(const PageGrid& grid, const Rect& area);
 
-// Scales a device picture may be undone at; others give an empty result.
+// Scales a device picture may be undone at, on each axis; others give an
+// empty result.
 inline constexpr double kMinPageScale = 1.0;
 inline constexpr double kMaxPageScale = 4.0;
 
@@ -37,11 +66,11 @@ inline constexpr double kMaxPageScale = 4.0;
 // squares solution of the picture pixels that see it. On a clean capture
 // the result is the page's own pixels within a level or two.
 //
-// At scale 1 the result is the region itself, copied unchanged. Page pixels
+// On an unscaled grid the result is the region itself, copied unchanged. Page pixels
 // that no picture pixel shows come out black; so do the page's outermost
 // pixel rows and columns where the browser's frame borders them, a little
 // less exactly than the rest. Empty for an empty area or picture, a scale
-// outside [kMinPageScale, kMaxPageScale] or an area above
+// of either axis outside [kMinPageScale, kMaxPageScale] or an area above
 // Bitmap::kMaxPixels.
 //
 // Memory: the result, plus two working buffers of 12 bytes per area column

@@ -158,7 +158,7 @@ bool GameScreen::Locate() {
   if (!ChooseGameWindow(view, viewed)) {
     // A choice refused once (the anchor was not seen in the window) keeps the
     // sweep count: the next pass chooses the same window again.
-    if (pageGrid.scale != 1.0) ForgetScale();
+    if (!pageGrid.IsUnscaled()) ForgetScale();
     resizedBrowser = kNoWindow;
     homeIconFound = false;
     located = false;
@@ -175,7 +175,7 @@ bool GameScreen::Locate() {
   // The page keeps its grid through the size the page fit asked for; any
   // other size may come with another scale (the desktop's was changed).
   const Size size{windowRect.Width(), windowRect.Height()};
-  if (pageGrid.scale != 1.0 && size != gridWindowSize) {
+  if (!pageGrid.IsUnscaled() && size != gridWindowSize) {
     if (fitSize && size == *fitSize) {
       gridWindowSize = size;
     } else {
@@ -274,13 +274,13 @@ GameScreen::PageAction GameScreen::ResetZoomOrResizePage(std::optional<WindowId>
   // pixels, and the page is to be as large there as the scale makes it; its
   // edges are looked for in the rebuilt page, where the site's own lines
   // look as at scale 1 (enlarged, some pass for a browser bar's).
-  const Bitmap& picture = pageGrid.scale != 1.0 && devicePicture ? *devicePicture : WindowSnapshot();
+  const Bitmap& picture = !pageGrid.IsUnscaled() && devicePicture ? *devicePicture : WindowSnapshot();
   if (picture.Width() != win->Width() + 1 || picture.Height() != win->Height() + 1) return PageAction::kNone;
   const Rect clientInWindow{client->left - win->left, client->top - win->top, client->right - win->left,
                             client->bottom - win->top};
   const Rect p = ToWindow(FindPageArea(WindowSnapshot(), PictureToPage(pageGrid, clientInWindow), homeIconPoint));
   const int pageWidth = static_cast<int>(std::lround(kPageWidth * pageGrid.scale));
-  const int pageHeight = static_cast<int>(std::lround(kPageHeight * pageGrid.scale));
+  const int pageHeight = static_cast<int>(std::lround(kPageHeight * pageGrid.ScaleY()));
   const int width = win->Width() - p.Width() + pageWidth;
   Size want{width, win->Height()};
   if (p.Height() != pageHeight) {
@@ -331,7 +331,7 @@ bool GameScreen::LocateInSnapshot(int w, int h) {
     // screen; its rectangle takes right and bottom inclusively, as cuts do.
     const Rect shown = ToWindow(Around(found, -kPatchHalf, -kPatchHalf, kPatchHalf + 1, kPatchHalf + 1));
     anchorPatchRect = Rect{shown.left, shown.top, shown.right - 1, shown.bottom - 1};
-    CutFromBitmap(pageGrid.scale != 1.0 && devicePicture ? *devicePicture : WindowSnapshot(), anchorPatchRect,
+    CutFromBitmap(!pageGrid.IsUnscaled() && devicePicture ? *devicePicture : WindowSnapshot(), anchorPatchRect,
                   anchorPatch);
     origin = Point{found.x + a.originOffset.x, found.y + a.originOffset.y};
     LayoutRegions();
@@ -362,7 +362,7 @@ bool GameScreen::LocateInSnapshot(int w, int h) {
 }
 
 bool GameScreen::LocateAtScale(int w, int h) {
-  if (pageGrid.scale == 1.0) {
+  if (pageGrid.IsUnscaled()) {
     const bool found = LocateInSnapshot(w, h);
     // Anchor 170 alone tells no screen, and a scaled board shows it too.
     if (anchorToldScreen || !scaleSearch) {
@@ -376,8 +376,7 @@ bool GameScreen::LocateAtScale(int w, int h) {
   devicePicture = std::make_shared<const Bitmap>(std::move(WindowSnapshot()));
   // The page is rebuilt only where the pass reads it: a located pass reads
   // a few small regions, a small share of the page.
-  const double s = pageGrid.scale;
-  const Size page{static_cast<int>(devicePicture->Width() / s), static_cast<int>(devicePicture->Height() / s)};
+  const Size page = PageSizeIn(pageGrid, devicePicture->Dimensions());
   SetRebuiltWindowSnapshot(devicePicture, pageGrid, page);
   if (LocateInSnapshot(std::max(0, page.width - 1), std::max(0, page.height - 1))) {
     missedPasses = 0;
@@ -426,7 +425,7 @@ bool GameScreen::FindScale() {
 void GameScreen::ForgetScale() {
   // The mode was read from the page at the scale; at scale 1 it would let
   // anchor 170 of a scaled board narrow the search and pass for a board.
-  if (pageGrid.scale != 1.0) screenMode = ModeNone;
+  if (!pageGrid.IsUnscaled()) screenMode = ModeNone;
   pageGrid = PageGrid{};
   devicePicture.reset();
   missedPasses = 0;
@@ -564,7 +563,7 @@ void GameScreen::ReadBoard(ScreenState& state) {
   Point found;
   const bool finished = FindPair(17, 188, 189, 25, 0, found);
   if (finished) state[17] = 'X';
-  const int nextRoundPercent = pageGrid.scale != 1.0 || pageRebuilt ? kNextRoundScaledPercent : 0;
+  const int nextRoundPercent = !pageGrid.IsUnscaled() || pageRebuilt ? kNextRoundScaledPercent : 0;
   if (!finished && FindPair(19, 183, 184, 50, nextRoundPercent, found)) state[19] = 'X';
   if (FindPair(18, 185, 186, 25, 0, found)) state[18] = 'X';
   if (CountColourInRegion(gameWindow, kWhite, regions[15], 10) > 250) state[15] = 'X';

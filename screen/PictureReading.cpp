@@ -83,7 +83,7 @@ PictureReading DescribeReading(GameScreen& screen, const ScreenState& state) {
   // reading of a picture gives it.
   const PageGrid grid = screen.Grid();
   r.scale = grid.scale;
-  r.origin = r.located && grid.scale != 1.0 ? PageToPicture(grid, screen.GetOrigin()) : screen.GetOrigin();
+  r.origin = r.located && !grid.IsUnscaled() ? PageToPicture(grid, screen.GetOrigin()) : screen.GetOrigin();
   r.state = state;
   r.goldMarkers = screen.GoldMarkerCount();
   if (state.size() > kPlayAgainPosition && state[kPlayAgainPosition] == 'X') {
@@ -147,9 +147,8 @@ PictureReading ReadGamePicture(Bitmap picture, const GlyphTable& table, const Pi
   const std::optional<FoundScale> found = FindPageScale(picture, std::span(kDeviceScales).subspan(1));
   if (!found) return reading;
   const PageGrid& grid = found->grid;
-  Bitmap page = UnscalePage(
-      picture, grid,
-      Rect{0, 0, static_cast<int>(picture.Width() / grid.scale), static_cast<int>(picture.Height() / grid.scale)});
+  const Size size = PageSizeIn(grid, picture.Dimensions());
+  Bitmap page = UnscalePage(picture, grid, Rect{0, 0, size.width, size.height});
   PictureReading scaled = ReadAtPageSize(page, table, options, true);
   if (!scaled.located) return reading;
   scaled.scale = grid.scale;

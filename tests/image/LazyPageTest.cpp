@@ -16,16 +16,20 @@
 namespace vz {
 namespace {
 
-// Window captures of the practice game in Chromium at a device scale; the
-// page starts at (1, 20) in each.
+// Window captures of the practice game at a device scale: Chromium app
+// windows, the page at (1, 20), and Firefox, whose rows have a scale of
+// their own.
 struct Shown {
   const char* file;
   double scale;
+  Point origin = {1, 20};
+  double scaleY = 0;
 };
-constexpr Shown kCaptures[] = {
+const Shown kCaptures[] = {
     {"chromium-1.25-board.png", 1.25},
     {"chromium-1.5-board.png", 1.5},
     {"chromium-2-board.png", 2.0},
+    {"firefox-1.5-board.png", 1.5, {1, 147}, 1073.0 / 715},
 };
 
 Bitmap Load(const char* name) {
@@ -62,8 +66,8 @@ TEST_F(LazyPageTest, PartsRebuiltAsReadAreTheWholeRebuildsPixels) {
   for (const Shown& c : kCaptures) {
     SCOPED_TRACE(c.file);
     auto picture = std::make_shared<const Bitmap>(Load(c.file));
-    const PageGrid grid{c.scale, {1, 20}};
-    const Size size = PageSize(*picture, c.scale);
+    const PageGrid grid{c.scale, c.origin, c.scaleY};
+    const Size size = PageSizeIn(grid, picture->Dimensions());
     const Bitmap whole = UnscalePage(*picture, grid, Rect{0, 0, size.width, size.height});
     const std::vector<Rect> reads = {
         TileTextRect(Point{740, 385}, 2),                                     // a tile's letter

@@ -63,6 +63,76 @@ TEST(PageUnscaleTest, UndoesTheBrowsersFilterWithinTwoLevelsAtEveryPhase) {
   }
 }
 
+// Grids as Firefox and a tabbed window show the page: each axis at its own
+// scale (Firefox stretches the page to whole device pixels) and the corner
+// within a device pixel. Rebuilt whole and in a part deep inside, and
+// mapped both ways, on the grid the page was shown at.
+TEST(PageUnscaleTest, UndoesAScalePerAxisAndAFractionalCorner) {
+  struct Case {
+    double sx, sy;
+    Point origin;
+    double fx, fy;
+  };
+  const Case cases[] = {
+      {1.5, 1073.0 / 715, {1, 147}, 0, 0},        // Firefox at 1.5
+      {1.25, 894.0 / 715, {1, 126}, 0, 0},        // Firefox at 1.25
+      {1.765, 1264.0 / 716, {1, 169}, 0, 0},      // Firefox at 175 %
+      {1.5, 1.5, {6, 131}, 0.25, 0.5},            // a corner within a pixel
+      {1.5, 1073.0 / 715, {3, 4}, 0.7, 1.0 / 3},  // both at once
+      {2.0, 1.75, {0, 5}, 0.5, 0.9},
+  };
+  const Bitmap page = BlockPage(60, 40, 11);
+  const Rect inner{2, 2, page.Width() - 2, page.Height() - 2};
+  const Rect part{20, 11, 33, 29};
+  for (const Case& c : cases) {
+    PageGrid grid{c.sx, c.origin, c.sy, c.fx, c.fy};
+    SCOPED_TRACE(testing::Message() << c.sx << " x " << c.sy << " at " << grid.CornerX() << "," << grid.CornerY());
+    const Bitmap shown = ShowAtScale(page, grid,
+                                     {static_cast<int>(grid.CornerX() + page.Width() * c.sx) + 12,
+                                      static_cast<int>(grid.CornerY() + page.Height() * c.sy) + 12});
+    const Bitmap back = UnscalePage(shown, grid, inner);
+    ASSERT_EQ(back.Dimensions(), (Size{inner.Width(), inner.Height()}));
+    EXPECT_LE(WorstDifference(back, page, inner), 2);
+    EXPECT_LE(WorstDifference(UnscalePage(shown, grid, part), page, part), 2);
+    // The same part rebuilt alone, as a lazily rebuilt page asks for it, is
+    // the whole rebuild's.
+    const Bitmap alone = UnscalePagePart(shown, grid, inner, part);
+    Bitmap expected;
+    CutFromBitmap(
+        back,
+        Rect{part.left - inner.left, part.top - inner.top, part.right - inner.left - 1, part.bottom - inner.top - 1},
+        expected);
+    EXPECT_EQ(alone, expected);
+
+    // A page pixel's middle lands in the picture pixel whose span holds it,
+    // and the picture rectangle of a page rectangle maps back to it.
+    for (const Point p : {Point{0, 0}, Point{17, 23}, Point{59, 39}}) {
+      const Point at = PageToPicture(grid, p);
+      EXPECT_LE(at.x, grid.CornerX() + (p.x + 0.5) * c.sx);
+      EXPECT_GT(at.x + 1, grid.CornerX() + (p.x + 0.5) * c.sx);
+      EXPECT_LE(at.y, grid.CornerY() + (p.y + 0.5) * c.sy);
+      EXPECT_GT(at.y + 1, grid.CornerY() + (p.y + 0.5) * c.sy);
+    }
+    EXPECT_EQ(PictureToPage(grid, PageToPicture(grid, part)), part);
+  }
+}
+
+// Each axis's scale is the device size over the page pixels nearest to it:
+// Chromium's whole sizes keep the nominal scale, Firefox's rounded ones
+// stretch it.
+TEST(PageUnscaleTest, SnappedGridStretchesEachAxisToItsDeviceSize) {
+  const PageGrid chromium = SnappedPageGrid(1.5, {1, 20}, {1500, 1080});
+  EXPECT_EQ(chromium, (PageGrid{1.5, {1, 20}}));
+  const PageGrid firefox = SnappedPageGrid(1.5, {1, 147}, {1500, 1073});
+  EXPECT_EQ(firefox.scale, 1.5);
+  EXPECT_DOUBLE_EQ(firefox.ScaleY(), 1073.0 / 715);
+  EXPECT_EQ(firefox.origin, (Point{1, 147}));
+  // Firefox's 175 % is a pixel ratio of 30/17: 1000 x 716 page pixels.
+  const PageGrid at175 = SnappedPageGrid(30.0 / 17, {1, 169}, {1765, 1264});
+  EXPECT_DOUBLE_EQ(at175.scale, 1.765);
+  EXPECT_DOUBLE_EQ(at175.ScaleY(), 1264.0 / 716);
+}
+
 TEST(PageUnscaleTest, AtScaleOneCopiesTheRegionUnchangedWithBlackBeyondThePicture) {
   const Bitmap picture = BlockPage(30, 20, 3);
   const PageGrid grid{1.0, {4, 2}};

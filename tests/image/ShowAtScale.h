@@ -13,17 +13,20 @@ namespace vz::test {
 
 // The page as a browser shows it at `grid`, in a picture of `size` filled
 // with grey where the page is not: each picture pixel mixes the two page
-// pixels nearest to where its centre falls, on both axes, edges clamped.
+// pixels nearest to where its centre falls, on both axes at their own
+// scales, edges clamped. A picture pixel whose centre lies before the
+// page's corner shows grey.
 inline Bitmap ShowAtScale(const Bitmap& page, const PageGrid& grid, Size size) {
   Bitmap out(size.width, size.height);
   out.Fill(MakeColour(128, 128, 128));
-  const double s = grid.scale;
+  const double sx = grid.scale, sy = grid.ScaleY();
+  const double cx = grid.CornerX(), cy = grid.CornerY();
   for (int y = 0; y < size.height; ++y) {
-    const double v = (y - grid.origin.y + 0.5) / s - 0.5;
-    if (y < grid.origin.y || v > page.Height() - 0.5) continue;
+    const double v = (y - cy + 0.5) / sy - 0.5;
+    if (y + 0.5 < cy || v > page.Height() - 0.5) continue;
     for (int x = 0; x < size.width; ++x) {
-      const double u = (x - grid.origin.x + 0.5) / s - 0.5;
-      if (x < grid.origin.x || u > page.Width() - 0.5) continue;
+      const double u = (x - cx + 0.5) / sx - 0.5;
+      if (x + 0.5 < cx || u > page.Width() - 0.5) continue;
       const double fx = u - std::floor(u), fy = v - std::floor(v);
       const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
       auto at = [&](int px, int py, int ch) {

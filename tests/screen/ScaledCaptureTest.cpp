@@ -101,21 +101,17 @@ void ExpectFound(const Shot& shot, const std::optional<FoundScale>& found, int s
   EXPECT_LE(std::abs(found->origin.y - origin.y), slack) << shot.name << " y " << found->origin.y;
 }
 
-// Finds the board's scale, rebuilds the board on the grid found and reads
-// it with the scale-1 readers: the six letters and both board anchors, each
-// with the locator's own limits.
-void ExpectBoardRead(const Shot& shot) {
-  const Bitmap picture = Load(shot.name);
-  const std::optional<FoundScale> found = FindPageScale(picture);
-  ExpectFound(shot, found);
-  if (!found) return;
+// Rebuilds the board on `grid`, where the game's origin is page pixel
+// `pageOrigin`, and reads it with the scale-1 readers: the six letters and
+// both board anchors, each with the locator's own limits.
+void ExpectBoardReadOn(const Bitmap& picture, const PageGrid& grid, Point pageOrigin, const char* name) {
   // The board's area in the grid's page coordinates.
-  const Point shift{found->pageOrigin.x - shot.origin.x, found->pageOrigin.y - shot.origin.y};
+  const Point shift{pageOrigin.x - kBoardOrigin.x, pageOrigin.y - kBoardOrigin.y};
   const Rect area{kBoardArea.left + shift.x, kBoardArea.top + shift.y, kBoardArea.right + shift.x,
                   kBoardArea.bottom + shift.y};
-  const Bitmap rebuilt = UnscalePage(picture, found->grid, area);
-  ASSERT_FALSE(rebuilt.IsEmpty()) << shot.name;
-  const Point origin{found->pageOrigin.x - area.left, found->pageOrigin.y - area.top};
+  const Bitmap rebuilt = UnscalePage(picture, grid, area);
+  ASSERT_FALSE(rebuilt.IsEmpty()) << name;
+  const Point origin{pageOrigin.x - area.left, pageOrigin.y - area.top};
   TextRecog recog;
   recog.Setup(kNoWindow, kLetterFont);
   std::string letters;
@@ -126,11 +122,21 @@ void ExpectBoardRead(const Shot& shot) {
     const size_t letter = text.find_first_not_of('.');
     letters += letter == std::string::npos ? '.' : text[letter];
   }
-  EXPECT_EQ(letters, "stream") << shot.name;
-  EXPECT_EQ(FindAnchor(rebuilt, 157), origin) << shot.name;
+  EXPECT_EQ(letters, "stream") << name;
+  EXPECT_EQ(FindAnchor(rebuilt, 157), origin) << name;
   const Anchor& leaves = AnchorOf(217);
   EXPECT_EQ(FindAnchor(rebuilt, 217), (Point{origin.x - leaves.originOffset.x, origin.y - leaves.originOffset.y}))
-      << shot.name;
+      << name;
+}
+
+// Finds the board's scale, rebuilds the board on the grid found and reads
+// it.
+void ExpectBoardRead(const Shot& shot) {
+  const Bitmap picture = Load(shot.name);
+  const std::optional<FoundScale> found = FindPageScale(picture);
+  ExpectFound(shot, found);
+  if (!found) return;
+  ExpectBoardReadOn(picture, found->grid, found->pageOrigin, shot.name);
 }
 
 TEST(ScaledCaptureTest, BoardIsFoundAtItsScaleAndReadsItsLettersAndAnchors) {
@@ -139,11 +145,31 @@ TEST(ScaledCaptureTest, BoardIsFoundAtItsScaleAndReadsItsLettersAndAnchors) {
   }
 }
 
-// Firefox at 1.5 shows the canvas in parts on different grids (the page is
-// 1072.5 device pixels high), and the tiles lie where they change: on any
-// one grid the rebuilt letters' edges are off, the reader takes E for F and
-// misses S, and anchor 157 is not found with its exact search.
-TEST(ScaledCaptureTest, DISABLED_BoardReadsWhereNoGridFitsThePage) { ExpectBoardRead(kBoards[4]); }
+// Firefox at 1.25, 1.5 and 175 % and a tabbed Chromium window at 1.5 fill
+// a content area of whole device pixels with the page stretched, so its
+// rows (and at 175 %, a pixel ratio of 30/17, its columns too) have a scale
+// of their own: on one grid at the nominal scale the letters' edges drift
+// off, and the reader takes E for F and misses S.
+struct Stretched {
+  const char* name;
+  double scale;  // the browser's pixel ratio
+  Point corner;  // the page's content area in the window picture
+  Size device;
+};
+constexpr Stretched kStretched[] = {
+    {"firefox-1.25-board", 1.25, {1, 126}, {1250, 894}},
+    {"firefox-1.5-board", 1.5, {1, 147}, {1500, 1073}},
+    {"firefox-1.75-board", 30.0 / 17, {1, 169}, {1765, 1264}},
+    {"chromium-tab-1.5-board", 1.5, {6, 131}, {1491, 1067}},
+};
+
+TEST(ScaledCaptureTest, StretchedBoardsReadOnTheGridSnappedToTheirContentArea) {
+  for (const Stretched& w : kStretched) {
+    const PageGrid grid = SnappedPageGrid(w.scale, w.corner, w.device);
+    EXPECT_NE(grid.ScaleY(), grid.scale) << w.name;
+    ExpectBoardReadOn(Load(w.name), grid, kBoardOrigin, w.name);
+  }
+}
 
 // The other boards are found in the test above.
 TEST(ScaledCaptureTest, FinderTellsTheScaleAndOriginOfEachScreen) {

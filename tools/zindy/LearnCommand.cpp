@@ -85,11 +85,12 @@ std::optional<Colour> ParseColour(const std::string& text) {
 // The page's own pixels under `rect` (the picture's pixels, inclusive), as
 // the page drew them before the browser enlarged it.
 Bitmap PageUnder(const Bitmap& picture, const PageGrid& grid, const Rect& rect) {
-  const auto page = [&](int at, int origin) { return (at - origin) / grid.scale; };
-  const int left = static_cast<int>(std::floor(page(rect.left, grid.origin.x)));
-  const int top = static_cast<int>(std::floor(page(rect.top, grid.origin.y)));
-  const int right = static_cast<int>(std::ceil(page(rect.right + 1, grid.origin.x)));
-  const int bottom = static_cast<int>(std::ceil(page(rect.bottom + 1, grid.origin.y)));
+  const auto across = [&](int at) { return (at - grid.CornerX()) / grid.scale; };
+  const auto down = [&](int at) { return (at - grid.CornerY()) / grid.ScaleY(); };
+  const int left = static_cast<int>(std::floor(across(rect.left)));
+  const int top = static_cast<int>(std::floor(down(rect.top)));
+  const int right = static_cast<int>(std::ceil(across(rect.right + 1)));
+  const int bottom = static_cast<int>(std::ceil(down(rect.bottom + 1)));
   // A margin, so that the rectangle's own edges are rebuilt from every
   // picture pixel that shows them.
   constexpr int kMargin = 4;
@@ -224,7 +225,7 @@ int LearnCommand(const Args& args) {
     const double only[] = {scale.value_or(1.0)};
     const std::optional<FoundScale> found = scale ? FindPageScale(picture.Value(), only)
                                                   : FindPageScale(picture.Value());
-    if (found && found->grid.scale != 1.0) {
+    if (found && !found->grid.IsUnscaled()) {
       grid = found->grid;
     } else if (scale) {
       return FileError("no game page at scale " + *scaleText + " in " + image);
