@@ -29,7 +29,10 @@ namespace vz {
 // that point gives the page's top and its left and right edges; the border
 // below the page is as wide as the one beside it. With no separator line the
 // whole client area is the page. The result always lies inside `client`.
+// At a device scale a separator line is as many picture rows thick as the
+// scale makes one page pixel (two at 1.5): `lineRows` is the most taken for
+// one line.
 // Pure; any thread.
-Rect FindPageArea(const Bitmap& picture, const Rect& client, Point onPage);
+Rect FindPageArea(const Bitmap& picture, const Rect& client, Point onPage, int lineRows = 1);
 
 }  // namespace vz

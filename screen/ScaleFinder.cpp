@@ -10,6 +10,7 @@
 #include "image/ImageSearch.h"
 #include "image/ResourceBitmap.h"
 #include "image/Toolkit.h"
+#include "screen/PageArea.h"
 
 namespace vz {
 
@@ -29,6 +30,9 @@ constexpr int kSlack = 2;
 // no grid confirms is painted over with (no anchor's colour is near it).
 constexpr int kMaxGuesses = 8;
 constexpr Colour kPaint = MakeColour(255, 0, 255);
+// Picture rows below the page tried for its bottom edge: the browser's
+// border and the window manager's frame.
+constexpr int kBottomReach = 12;
 
 struct Target {
   int image;
@@ -102,27 +106,81 @@ FoundScale Found(const PageGrid& grid, const Target& t, Point anchorCentre) {
   return f;
 }
 
+bool Better(const Fit& a, const Fit& b) {
+  return a.differing < b.differing || (a.differing == b.differing && a.sum < b.sum);
+}
+
+// The needle's best place on `grid` near `guess` (its top-left, in device
+// pixels), and its centre in the grid's page pixels.
+Fit FitOn(const Bitmap& picture, const PageGrid& grid, const Bitmap& needle, int tolerance, double guessX,
+          double guessY, Point& centre) {
+  const int left = static_cast<int>(std::lround((guessX - grid.CornerX()) / grid.scale));
+  const int top = static_cast<int>(std::lround((guessY - grid.CornerY()) / grid.ScaleY()));
+  const Rect patch{left - kSlack, top - kSlack, left + needle.Width() + kSlack, top + needle.Height() + kSlack};
+  const Fit f = BestFit(UnscalePage(picture, grid, patch), needle, tolerance);
+  centre = {patch.left + f.at.x + needle.Width() / 2, patch.top + f.at.y + needle.Height() / 2};
+  return f;
+}
+
 // The anchor found near `guess` (its top-left, in device pixels) on the
-// grid that matches it best with its own limits, if any does.
+// grid that matches it best with its own limits, if any does, and how well.
 std::optional<FoundScale> Refine(const Bitmap& picture, double scale, const Target& t, const Bitmap& needle,
-                                 double guessX, double guessY) {
+                                 double guessX, double guessY, Fit& bestFit) {
   const int repeat = GridRepeat(scale);
   std::optional<FoundScale> best;
-  Fit bestFit;
   for (int oy = 0; oy < repeat; ++oy) {
     for (int ox = 0; ox < repeat; ++ox) {
       const PageGrid grid{scale, {ox, oy}};
-      const int left = static_cast<int>(std::lround((guessX - ox) / scale));
-      const int top = static_cast<int>(std::lround((guessY - oy) / scale));
-      const Rect patch{left - kSlack, top - kSlack, left + needle.Width() + kSlack, top + needle.Height() + kSlack};
-      const Bitmap rebuilt = UnscalePage(picture, grid, patch);
-      const Fit f = BestFit(rebuilt, needle, t.tolerance);
+      Point centre;
+      const Fit f = FitOn(picture, grid, needle, t.tolerance, guessX, guessY, centre);
       if (f.differing > Allowance(needle, t.fuzzyPercent)) continue;
-      if (best && (f.differing > bestFit.differing || (f.differing == bestFit.differing && f.sum >= bestFit.sum))) {
-        continue;
-      }
+      if (best && !Better(f, bestFit)) continue;
       bestFit = f;
-      best = Found(grid, t, {patch.left + f.at.x + needle.Width() / 2, patch.top + f.at.y + needle.Height() / 2});
+      best = Found(grid, t, centre);
+    }
+  }
+  return best;
+}
+
+// The pixel ratios a browser may draw at for a nominal scale: the scale
+// itself, and Firefox's, which it keeps to whole app units (60 a page
+// pixel; 30/17 at 175 %).
+std::vector<double> Ratios(double scale) {
+  std::vector<double> r{scale};
+  const double units = 60.0 / std::round(60.0 / scale);
+  if (units != scale) r.push_back(units);
+  return r;
+}
+
+// Browsers stretch the page to fill a content area of whole device pixels,
+// so each axis may have its own scale, and the grid no longer repeats every
+// few pixels: it starts at the content area's corner. The corner and width
+// come from the browser's bar line above the page; the bottom, which a
+// frame or border of unknown width hides, is tried over the picture's last
+// rows. Each such grid is kept only where the anchor fits it better than
+// the nominal grid `found`.
+std::optional<FoundScale> Snapped(const Bitmap& picture, const Target& t, const Bitmap& needle, const FoundScale& found,
+                                  const Fit& foundFit) {
+  const double scale = found.grid.scale;
+  const Point centre{found.pageOrigin.x - t.originOffset.x, found.pageOrigin.y - t.originOffset.y};
+  const double guessX = found.grid.CornerX() + (centre.x - needle.Width() / 2) * scale;
+  const double guessY = found.grid.CornerY() + (centre.y - needle.Height() / 2) * found.grid.ScaleY();
+  const Rect whole{0, 0, picture.Width(), picture.Height()};
+  const Rect page = FindPageArea(picture, whole, PageToPicture(found.grid, centre), static_cast<int>(std::ceil(scale)));
+  if (page == whole || page.IsEmpty()) return std::nullopt;
+  std::optional<FoundScale> best;
+  Fit bestFit = foundFit;
+  std::vector<PageGrid> tried;
+  for (const double ratio : Ratios(scale)) {
+    for (int bottom = picture.Height(); bottom > std::max(page.top, picture.Height() - kBottomReach); --bottom) {
+      const PageGrid grid = SnappedPageGrid(ratio, {page.left, page.top}, {page.Width(), bottom - page.top});
+      if (std::find(tried.begin(), tried.end(), grid) != tried.end()) continue;
+      tried.push_back(grid);
+      Point at;
+      const Fit f = FitOn(picture, grid, needle, t.tolerance, guessX, guessY, at);
+      if (f.differing > Allowance(needle, t.fuzzyPercent) || !Better(f, bestFit)) continue;
+      bestFit = f;
+      best = Found(grid, t, at);
     }
   }
   return best;
@@ -137,7 +195,8 @@ std::optional<FoundScale> FindAtScale(const Bitmap& picture, double scale, const
                                       const std::vector<Bitmap>& needles) {
   const int repeat = GridRepeat(scale);
   const int guesses = std::min(repeat, kGuessesPerAxis);
-  const Rect whole{0, 0, static_cast<int>(picture.Width() / scale), static_cast<int>(picture.Height() / scale)};
+  const Size size = PageSizeIn(PageGrid{scale}, picture.Dimensions());
+  const Rect whole{0, 0, size.width, size.height};
   for (int gy = 0; gy < guesses; ++gy) {
     for (int gx = 0; gx < guesses; ++gx) {
       const Point shift{gx * repeat / guesses, gy * repeat / guesses};
@@ -160,7 +219,11 @@ std::optional<FoundScale> FindAtScale(const Bitmap& picture, double scale, const
           const Point corner{centre.x - needle.Width() / 2, centre.y - needle.Height() / 2};
           const double guessX = shift.x + corner.x * scale;
           const double guessY = shift.y + corner.y * scale;
-          if (std::optional<FoundScale> f = Refine(picture, scale, t, needle, guessX, guessY)) return f;
+          Fit fit;
+          if (std::optional<FoundScale> f = Refine(picture, scale, t, needle, guessX, guessY, fit)) {
+            if (std::optional<FoundScale> snapped = Snapped(picture, t, needle, *f, fit)) return snapped;
+            return f;
+          }
           if (searched.IsEmpty()) {
             searched = rebuilt.Clone();
             hay = &searched;

@@ -20,7 +20,10 @@ struct FoundScale {
   // The scale, and the page grid's origin taken within one repeat of the
   // grid (0 <= origin < GridRepeat(scale) on each axis): UnscalePage with
   // it rebuilds the page, in coordinates that differ from the page's own
-  // by whole page pixels.
+  // by whole page pixels. Where the browser stretched the page to whole
+  // device pixels below its bars, the grid snapped to the content area
+  // instead (SnappedPageGrid): a scale per axis, the origin at the area's
+  // corner, page coordinates the page's own.
   PageGrid grid;
   int mode = ModeNone;
   int anchorImage = 0;
@@ -43,7 +46,10 @@ int GridRepeat(double scale);
 // in the whole picture. At another scale the picture is first rebuilt at
 // that scale on a guessed grid and searched with wider limits; each place
 // found is then rebuilt on every grid the scale allows and must match with
-// the anchor's own tolerance and share of differing pixels.
+// the anchor's own tolerance and share of differing pixels. Where the
+// picture shows a browser's bar line above the page, grids snapped to the
+// content area below it are tried too, and one is kept where the anchor
+// fits it better.
 // nullopt when no scale shows the game.
 //
 // Cost: at each scale after 1 one rebuild of the whole picture (see

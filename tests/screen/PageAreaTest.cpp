@@ -118,6 +118,22 @@ TEST(PageAreaTest, FindsThePageBelowTheBrowsersOwnBars) {
   }
 }
 
+// At 1.5 Chromium draws its line two device rows thick: taken as one line
+// when the caller allows for the scale, and not when it does not (the rows
+// above it are then searched for another).
+TEST(PageAreaTest, TakesALineDrawnAtAScaleAsOneLine) {
+  const Rect ownFrame{0, 0, 1000, 720};
+  const Layout tabbed{"tabbed Chromium at 1.5",
+                      ownFrame,
+                      6,
+                      {{60, kTabStrip, true}, {51, kToolbar, true}, {9, kToolbar}, {2, kChromiumLine}},
+                      false};
+  Point icon;
+  const Bitmap picture = Draw(tabbed, icon);
+  EXPECT_EQ(FindPageArea(picture, ownFrame, icon, 2), (Rect{6, 122, 994, 714}));
+  EXPECT_NE(FindPageArea(picture, ownFrame, icon).top, 122);
+}
+
 TEST(PageAreaTest, LooksOnlyAboveThePointOnThePageAndStaysInTheClientArea) {
   Point icon;
   const Layout firefox{

@@ -171,6 +171,25 @@ TEST(ScaledCaptureTest, StretchedBoardsReadOnTheGridSnappedToTheirContentArea) {
   }
 }
 
+// The finder finds the same grid by itself: the scales of both axes, and
+// the game's origin where the window shows it. (A bottom edge a few rows
+// off gives nearly the same scale, 889/711 for 894/715: over the page's
+// rows the two grids part by a fiftieth of a device pixel, which no picture
+// tells apart.)
+TEST(ScaledCaptureTest, FinderSnapsTheGridToAStretchedPage) {
+  for (const Stretched& w : kStretched) {
+    const Bitmap picture = Load(w.name);
+    const std::optional<FoundScale> found = FindPageScale(picture);
+    ASSERT_TRUE(found.has_value()) << w.name;
+    const PageGrid want = SnappedPageGrid(w.scale, w.corner, w.device);
+    constexpr double kSameOverThePage = 2e-5;
+    EXPECT_NEAR(found->grid.scale, want.scale, kSameOverThePage) << w.name;
+    EXPECT_NEAR(found->grid.ScaleY(), want.ScaleY(), kSameOverThePage) << w.name;
+    EXPECT_EQ(found->origin, PageToPicture(want, kBoardOrigin)) << w.name;
+    ExpectBoardReadOn(picture, found->grid, found->pageOrigin, w.name);
+  }
+}
+
 // The other boards are found in the test above.
 TEST(ScaledCaptureTest, FinderTellsTheScaleAndOriginOfEachScreen) {
   ExpectFound(kBoards[4], FindPageScale(Load(kBoards[4].name)));

@@ -77,14 +77,15 @@ class ScaledScreenTest : public test::FakeDesktopFixture {
     return screen.ReadScreenState();
   }
 
-  // A page rectangle of the screen's as the window shows it at `scale`, found
+  // A page rectangle of the screen's as the window shows it on `grid`, found
   // through the game's own origin rather than through the screen's grid.
-  Rect Shown(double scale, const Rect& region) const {
+  Rect Shown(const PageGrid& grid, const Rect& region) const {
     const Point o = screen.GetOrigin();
     const Rect page{region.left - o.x + kBoardOrigin.x, region.top - o.y + kBoardOrigin.y,
                     region.right - o.x + kBoardOrigin.x, region.bottom - o.y + kBoardOrigin.y};
-    return PageToPicture(PageGrid{scale, kPageInWindow}, page);
+    return PageToPicture(grid, page);
   }
+  Rect Shown(double scale, const Rect& region) const { return Shown(PageGrid{scale, kPageInWindow}, region); }
 
   // Where each press landed, in window pixels.
   std::vector<Point> Presses() {
@@ -152,6 +153,50 @@ TEST_F(ScaledScreenTest, BoardAtADeviceScaleIsReadAndItsElementsClickedWhereTheW
           << "element " << actions[i] << " at " << presses[i].x << "," << presses[i].y;
     }
     EXPECT_FALSE(screen.PageTooSmall());
+    desktop.CloseWindow(w);
+    screen.Locate();  // forgets the closed window
+  }
+}
+
+// Firefox at 1.25, 1.5 and 175 % and a tabbed Chromium window at 1.5 fill a
+// content area of whole device pixels with the page stretched, so the rows
+// (at 175 % the columns too) have a scale of their own and the grid starts
+// at the area's corner, below the browser's bars. The board is found, read
+// and its elements pressed where the window shows them.
+TEST_F(ScaledScreenTest, PageStretchedToWholeDevicePixelsIsReadAndClickedWhereTheWindowShowsIt) {
+  struct Case {
+    const char* name;
+    double scale;  // the browser's pixel ratio
+    Point corner;  // the page's content area in the window picture
+    Size device;
+  };
+  const Case cases[] = {
+      {"firefox-1.25-board", 1.25, {1, 126}, {1250, 894}},
+      {"firefox-1.5-board", 1.5, {1, 147}, {1500, 1073}},
+      {"firefox-1.75-board", 30.0 / 17, {1, 169}, {1765, 1264}},
+      {"chromium-tab-1.5-board", 1.5, {6, 131}, {1491, 1067}},
+  };
+  const ActionList actions = {0, 5, 17};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    flags.playing = false;
+    const WindowId w = Show(Load(std::filesystem::path("scaled") / (std::string(c.name) + ".png")));
+    ASSERT_GT(PassesToBoard(), 0);
+    const PageGrid shown = SnappedPageGrid(c.scale, c.corner, c.device);
+    EXPECT_EQ(screen.ReadScreenState(), "stream.........X..X..");
+    EXPECT_EQ(screen.GoldMarkerCount(), 30);
+    EXPECT_EQ(PageToPicture(screen.Grid(), screen.GetOrigin()), PageToPicture(shown, kBoardOrigin));
+
+    desktop.SetForegroundWindow(w);
+    flags.playing = true;
+    desktop.ClearInput();
+    screen.ClickRegions(actions);
+    const std::vector<Point> presses = Presses();
+    ASSERT_EQ(presses.size(), actions.size());
+    for (size_t i = 0; i < actions.size(); ++i) {
+      EXPECT_TRUE(Shown(shown, screen.Region(actions[i])).Contains(presses[i]))
+          << "element " << actions[i] << " at " << presses[i].x << "," << presses[i].y;
+    }
     desktop.CloseWindow(w);
     screen.Locate();  // forgets the closed window
   }
