@@ -176,10 +176,13 @@ bool GameScreen::Locate() {
   // other size may come with another scale (the desktop's was changed).
   const Size size{windowRect.Width(), windowRect.Height()};
   if (!pageGrid.IsUnscaled() && size != gridWindowSize) {
-    if (fitSize && size == *fitSize) {
+    const bool stretched = pageGrid.ScaleY() != pageGrid.scale || pageGrid.fractionX != 0 || pageGrid.fractionY != 0;
+    if (fitSize && size == *fitSize && !stretched) {
       gridWindowSize = size;
     } else {
+      const double scale = pageGrid.scale;
       ForgetScale();
+      if (fitSize && size == *fitSize) refindScale = scale;
     }
   }
   // The window manager has had its time with the last fit: a screen too
@@ -362,6 +365,9 @@ bool GameScreen::LocateInSnapshot(int w, int h) {
 }
 
 bool GameScreen::LocateAtScale(int w, int h) {
+  // After a page fit that left the scale to be found again, before scale 1
+  // (the fitted page would pass for a page at 1).
+  if (refindScale != 0) FindScale();
   if (pageGrid.IsUnscaled()) {
     const bool found = LocateInSnapshot(w, h);
     // Anchor 170 alone tells no screen, and a scaled board shows it too.
@@ -390,18 +396,23 @@ bool GameScreen::LocateAtScale(int w, int h) {
 
 bool GameScreen::FindScale() {
   // One scale per pass, the desktop's own first; after a round of them,
-  // scale 1 has another sweep to itself.
-  std::vector<double> order;
-  if (desktopScale != 0) order.push_back(desktopScale);
-  for (const double s : kDeviceScales) {
-    if (s != 1.0 && s != desktopScale) order.push_back(s);
+  // scale 1 has another sweep to itself. A scale a page fit left to be
+  // found again is tried alone, once.
+  double scale = refindScale;
+  refindScale = 0;
+  if (scale == 0) {
+    std::vector<double> order;
+    if (desktopScale != 0) order.push_back(desktopScale);
+    for (const double s : kDeviceScales) {
+      if (s != 1.0 && s != desktopScale) order.push_back(s);
+    }
+    if (static_cast<size_t>(scalesTried) >= order.size()) {
+      scalesTried = 0;
+      missedPasses = 0;
+      return false;
+    }
+    scale = order[static_cast<size_t>(scalesTried++)];
   }
-  if (static_cast<size_t>(scalesTried) >= order.size()) {
-    scalesTried = 0;
-    missedPasses = 0;
-    return false;
-  }
-  const double scale = order[static_cast<size_t>(scalesTried++)];
   const Bitmap& picture = WindowSnapshot();
   const std::optional<FoundScale> f = FindPageScale(picture, std::span(&scale, 1));
   if (!f) return false;
@@ -430,6 +441,7 @@ void GameScreen::ForgetScale() {
   devicePicture.reset();
   missedPasses = 0;
   scalesTried = 0;
+  refindScale = 0;
 }
 
 void GameScreen::SetDesktopScale(double scale) { desktopScale = scale > 1.0 && scale <= 2.0 ? scale : 0; }

@@ -152,19 +152,39 @@ std::vector<double> Ratios(double scale) {
   return r;
 }
 
+// `grid` with its page coordinates moved by whole page pixels so that it
+// starts within a page pixel of the picture's corner, as the nominal grids
+// do (page coordinates near picture coordinates over the scale, whatever
+// the corner found); `moved` is what was added to them.
+PageGrid Rebased(const PageGrid& grid, Point& moved) {
+  const auto axis = [](double corner, double scale, int& pages, int& origin, double& fraction) {
+    pages = static_cast<int>(std::floor(corner / scale));
+    const double start = corner - pages * scale;
+    origin = static_cast<int>(std::floor(start));
+    fraction = start - origin;
+  };
+  PageGrid out = grid;
+  axis(grid.CornerX(), grid.scale, moved.x, out.origin.x, out.fractionX);
+  axis(grid.CornerY(), grid.ScaleY(), moved.y, out.origin.y, out.fractionY);
+  return out;
+}
+
 // Browsers stretch the page to fill a content area of whole device pixels,
 // so each axis may have its own scale, and the grid no longer repeats every
 // few pixels: it starts at the content area's corner. The corner and width
 // come from the browser's bar line above the page; the bottom, which a
 // frame or border of unknown width hides, is tried over the picture's last
 // rows. Each such grid is kept only where the anchor fits it better than
-// the nominal grid `found`.
+// the nominal grid `found`. (A line on the page taken for the bar's gives
+// a corner that is off, but a stretch so slight that near the anchor the
+// grid is as good, and page coordinates are kept as the nominal grid's.)
 std::optional<FoundScale> Snapped(const Bitmap& picture, const Target& t, const Bitmap& needle, const FoundScale& found,
                                   const Fit& foundFit) {
   const double scale = found.grid.scale;
   const Point centre{found.pageOrigin.x - t.originOffset.x, found.pageOrigin.y - t.originOffset.y};
-  const double guessX = found.grid.CornerX() + (centre.x - needle.Width() / 2) * scale;
-  const double guessY = found.grid.CornerY() + (centre.y - needle.Height() / 2) * found.grid.ScaleY();
+  const Point corner{centre.x - needle.Width() / 2, centre.y - needle.Height() / 2};
+  const double guessX = found.grid.CornerX() + corner.x * scale;
+  const double guessY = found.grid.CornerY() + corner.y * found.grid.ScaleY();
   const Rect whole{0, 0, picture.Width(), picture.Height()};
   const Rect page = FindPageArea(picture, whole, PageToPicture(found.grid, centre), static_cast<int>(std::ceil(scale)));
   if (page == whole || page.IsEmpty()) return std::nullopt;
@@ -180,7 +200,9 @@ std::optional<FoundScale> Snapped(const Bitmap& picture, const Target& t, const 
       const Fit f = FitOn(picture, grid, needle, t.tolerance, guessX, guessY, at);
       if (f.differing > Allowance(needle, t.fuzzyPercent) || !Better(f, bestFit)) continue;
       bestFit = f;
-      best = Found(grid, t, at);
+      Point moved;
+      const PageGrid rebased = Rebased(grid, moved);
+      best = Found(rebased, t, {at.x + moved.x, at.y + moved.y});
     }
   }
   return best;

@@ -22,8 +22,9 @@ struct FoundScale {
   // it rebuilds the page, in coordinates that differ from the page's own
   // by whole page pixels. Where the browser stretched the page to whole
   // device pixels below its bars, the grid snapped to the content area
-  // instead (SnappedPageGrid): a scale per axis, the origin at the area's
-  // corner, page coordinates the page's own.
+  // instead (SnappedPageGrid): a scale per axis, its start moved by whole
+  // page pixels to within one of the picture's corner, which may leave it
+  // within a device pixel (fractionX, fractionY).
   PageGrid grid;
   int mode = ModeNone;
   int anchorImage = 0;

@@ -161,16 +161,16 @@ INSTANTIATE_TEST_SUITE_P(Browsers, BrowserWindowsTest,
                            return std::string(info.param.name);
                          });
 
-// Disabled: in an ordinary tabbed Chromium window at 1.5 no word is entered
-// in either game. No whole-pixel grid fits the page there (the best, from
-// (6, 131), predicts 97.1 % of the device pixels exactly, against 99.8 % in
-// the app window), so the rebuilt page rings at edges: the site header's
-// top edge (page row 80) gains a light one-pixel line that the page fit
-// takes for the browser's bar line, and the page comes out 83 page pixels
-// too tall (847 x 683); on the board the letters misread (strf.m for
-// stream) and the program only presses CLEAR.
-INSTANTIATE_TEST_SUITE_P(DISABLED_TabbedAtAScale, BrowserWindowsTest,
-                         ::testing::Values(BrowserWindow{"ChromiumTabbedAt1_5", {"--browser", "--scale", "1.5"}}),
+// Firefox and an ordinary tabbed Chromium window at 1.5 fill a content area
+// of whole device pixels with the page stretched (rows at 1073/715 and
+// 1067/711): the program snaps its grid to the page below the bars.
+// Disabled: both find the site page at 1.5 but the page fit takes a light
+// row above the site's header for the browser's bar line (the page comes
+// out 847 x 683 and 849 x 683), and the continue button is then not pressed
+// within the wait, so no game is played (docs/scaling.md).
+INSTANTIATE_TEST_SUITE_P(DISABLED_StretchedAtAScale, BrowserWindowsTest,
+                         ::testing::Values(BrowserWindow{"ChromiumTabbedAt1_5", {"--browser", "--scale", "1.5"}},
+                                           BrowserWindow{"FirefoxAt1_5", {"--firefox", "--scale", "1.5"}}),
                          [](const ::testing::TestParamInfo<BrowserWindow>& info) {
                            return std::string(info.param.name);
                          });
