@@ -134,6 +134,29 @@ TEST(PageAreaTest, TakesALineDrawnAtAScaleAsOneLine) {
   EXPECT_NE(FindPageArea(picture, ownFrame, icon).top, 122);
 }
 
+// At 1.5 the site header's top edge falls within a device row, and the
+// rows it crosses are blends of the body and the header (as measured in a
+// tabbed Chromium window): flat rows under a flat band, but steps of an
+// edge, not a line. The bar line above is the page's.
+TEST(PageAreaTest, TakesNoEdgeBlendedAtAScaleForALine) {
+  const Rect ownFrame{0, 0, 1000, 720};
+  const Layout tabbed{"tabbed Chromium at 1.5",
+                      ownFrame,
+                      6,
+                      {{60, kTabStrip, true}, {51, kToolbar, true}, {9, kToolbar}, {2, kChromiumLine}},
+                      false};
+  Point icon;
+  Bitmap picture = Draw(tabbed, icon);
+  const int headerTop = 122 + 80;
+  const Colour blends[] = {MakeColour(215, 217, 221), MakeColour(95, 95, 96)};
+  for (int i = 0; i < 2; ++i) {
+    for (int x = ownFrame.left + tabbed.border; x < ownFrame.right - tabbed.border; ++x) {
+      picture.SetPixel(x, headerTop - 2 + i, blends[i]);
+    }
+  }
+  EXPECT_EQ(FindPageArea(picture, ownFrame, icon, 2), (Rect{6, 122, 994, 714}));
+}
+
 TEST(PageAreaTest, LooksOnlyAboveThePointOnThePageAndStaysInTheClientArea) {
   Point icon;
   const Layout firefox{

@@ -43,8 +43,8 @@ class ScaledScreenTest : public test::FakeDesktopFixture {
   ~ScaledScreenTest() override { ProgramSettings() = saved; }
 
   // `picture` as the whole of a Chromium app window at kWindowAt, with its
-  // page child of `pageSize` at kPageInWindow when one is given.
-  WindowId Show(Bitmap picture, Size pageSize = {}) {
+  // page child of `pageSize` at `pageAt` when one is given.
+  WindowId Show(Bitmap picture, Size pageSize = {}, Point pageAt = kPageInWindow) {
     FakeWindow w = test::BrowserWindow(
         {kWindowAt.x, kWindowAt.y, kWindowAt.x + picture.Width() - 1, kWindowAt.y + picture.Height() - 1}, "Word Vexle",
         "Chromium");
@@ -53,8 +53,7 @@ class ScaledScreenTest : public test::FakeDesktopFixture {
     if (pageSize.width > 0) {
       FakeWindow page;
       page.className = "Chrome_RenderWidgetHostHWND";
-      page.rect = {kPageInWindow.x, kPageInWindow.y, kPageInWindow.x + pageSize.width,
-                   kPageInWindow.y + pageSize.height};
+      page.rect = {pageAt.x, pageAt.y, pageAt.x + pageSize.width, pageAt.y + pageSize.height};
       page.visible = false;  // geometry only; the picture is the window's
       desktop.AddChild(id, std::move(page));
     }
@@ -323,21 +322,52 @@ TEST_F(ScaledScreenTest, PictureAtNoScaleTriedIsNotLocatedAndNothingIsClicked) {
   }
 }
 
-TEST_F(ScaledScreenTest, SitePageIsFittedToTheGamesSizeAtItsScaleAndKeepsIt) {
-  // The site's page child fills the app window: 1000 x 720 page pixels at
-  // 1.5. The fit asks for 848 x 600 page pixels as the window's device
-  // pixels show them, five narrower as at scale 1 when the height changes.
+// The fit asks for 848 x 600 page pixels as the window's device pixels show
+// them, five narrower as at scale 1 when the height changes. In an app
+// window the site's page child fills the window: 1000 x 720 page pixels at
+// 1.5, and the fit is exact. A tabbed window draws its own frame and bars
+// in its client area, and stretches the page to whole device pixels below
+// them; there the site's header edge, blended into two device rows, is not
+// taken for the bars' line. The frame below the page is taken to be as
+// wide as the one beside it, which leaves the fit a device pixel or three
+// off.
+TEST_F(ScaledScreenTest, SitePageIsFittedToTheGamesSizeAtItsScale) {
+  struct Case {
+    const char* name;
+    Size client;  // device pixels
+    Point clientAt;
+    Size page;  // the page's device size below the browser's bars
+    int slack;  // device pixels
+  };
+  const Case cases[] = {
+      {"chromium-1.5-site", {1500, 1080}, kPageInWindow, {1500, 1080}, 0},
+      {"chromium-tab-1.5-site", {1501, 1201}, {0, 0}, {1491, 1067}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bitmap site = Load(std::filesystem::path("scaled") / (std::string(c.name) + ".png"));
+    const WindowId w = Show(site.Clone(), c.client, c.clientAt);
+    const Size window{site.Width() - 1, site.Height() - 1};
+    for (int pass = 0; pass < kPassesToFind && screen.ScreenMode() != ModePage; ++pass) screen.Locate();
+    EXPECT_EQ(screen.ScreenMode(), ModePage);
+    const Rect r = *desktop.WindowRect(w);
+    const Size fitted{r.Width() - window.width + c.page.width, r.Height() - window.height + c.page.height};
+    EXPECT_NEAR(fitted.width, 1272 - 5, c.slack);
+    EXPECT_NEAR(fitted.height, 900, c.slack);
+    desktop.CloseWindow(w);
+    screen.Locate();
+  }
+}
+
+// A page at one scale on a whole-pixel grid is drawn at the fitted size
+// on the same grid, which is kept.
+TEST_F(ScaledScreenTest, SitePageFittedOnAWholePixelGridKeepsItsScale) {
   const Bitmap site = Load("scaled/chromium-1.5-site.png");
-  const Size page{1500, 1080};
-  const WindowId w = Show(site.Clone(), page);
-  const Size window{site.Width() - 1, site.Height() - 1};
-  const Size want{window.width - page.width + 1272 - 5, window.height - page.height + 900};
+  Show(site.Clone(), {1500, 1080});
   for (int pass = 0; pass < kPassesToFind && screen.ScreenMode() != ModePage; ++pass) screen.Locate();
-  EXPECT_EQ(screen.ScreenMode(), ModePage);
-  const Rect r = *desktop.WindowRect(w);
-  EXPECT_EQ((Size{r.Width(), r.Height()}), want);
+  ASSERT_EQ(screen.ScreenMode(), ModePage);
   screen.Locate();
-  EXPECT_EQ(screen.Grid().scale, 1.5) << "the size the fit asked for keeps the grid";
+  EXPECT_EQ(screen.Grid().scale, 1.5);
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ for scale in 1 1.25 1.5 1.75 2; do whole firefox "$scale" board 740 385; done
 for scale in 1 1.25 1.75; do whole firefox "$scale" start 700 150; done
 whole chromium 1.5 site 970 100
 for scale in 1 1.5; do whole chromium-tab "$scale" board 740 385; done
+whole chromium-tab 1.5 site 970 100
 # The board's button place: the next-round button plain and lit, and ENTER lit.
 whole chromium 1.25 next 740 385
 whole chromium 1.5 next-hot 740 385
