@@ -180,6 +180,18 @@ PageGrid SnappedPageGrid(double scale, Point corner, Size device) {
   return grid;
 }
 
+PageGrid ResnappedPageGrid(const PageGrid& grid, double scale, const Rect& area, Size device) {
+  PageGrid out = grid;
+  const double rows = SnappedPageGrid(scale, {area.left, area.top}, device).ScaleY();
+  out.scaleY = rows == grid.scale ? 0 : rows;
+  // The corner's page row is whole under a snapped grid.
+  const double pageY = std::round((area.top - grid.CornerY()) / grid.ScaleY());
+  const double cornerY = area.top - pageY * out.ScaleY();
+  out.origin.y = static_cast<int>(std::floor(cornerY));
+  out.fractionY = cornerY - out.origin.y;
+  return out;
+}
+
 Size PageSizeIn(const PageGrid& grid, Size picture) {
   return {static_cast<int>(picture.width / grid.scale), static_cast<int>(picture.height / grid.ScaleY())};
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "facts/ElementPictures.h"
+#include "image/DebugLog.h"
 #include "image/PictureFile.h"
 #include "platform/ProgramFolder.h"
 #include "res/EmbeddedPictures.h"
@@ -19,6 +21,19 @@ Bitmap ResourceLibrary::Load(int id) {
 }
 
 Bitmap ResourceLibrary::Decode(int id) const {
+  Bitmap builtIn;
+  if (const EmbeddedPicture* embedded = FindEmbeddedPicture(id)) {
+    PictureResult picture = DecodePicture({embedded->bytes, embedded->size});
+    if (picture.Ok()) {
+      builtIn = std::move(picture).Value();
+    } else {
+      std::fprintf(stderr, "picture %d: built-in picture unreadable: %s\n", id, picture.Message().c_str());
+    }
+  }
+  // The page is searched at its own pixel size (one shown at a scale is
+  // rebuilt at it first), so a reference picture of another size could
+  // never match.
+  const bool sizeFixed = IsReferencePicture(id) && !builtIn.IsEmpty();
   const std::string stem = std::to_string(id);
   for (const auto& folder : folders_) {
     for (const char* ext : {".bmp", ".png"}) {
@@ -26,16 +41,19 @@ Bitmap ResourceLibrary::Decode(int id) const {
       std::error_code ec;
       if (!std::filesystem::is_regular_file(file, ec)) continue;
       PictureResult picture = ReadPictureFile(file);
-      if (picture.Ok()) return std::move(picture).Value();
-      std::fprintf(stderr, "picture %d: override skipped: %s\n", id, picture.Message().c_str());
+      std::string why = picture.Message();
+      if (picture.Ok()) {
+        const Size size = picture.Value().Dimensions();
+        if (!sizeFixed || size == builtIn.Dimensions()) return std::move(picture).Value();
+        why = file.string() + " is " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+              ", the game's reference picture " + std::to_string(builtIn.Width()) + "x" +
+              std::to_string(builtIn.Height());
+      }
+      DebugLog("picture %d: override skipped: %s", id, why.c_str());
+      std::fprintf(stderr, "picture %d: override skipped: %s\n", id, why.c_str());
     }
   }
-  if (const EmbeddedPicture* embedded = FindEmbeddedPicture(id)) {
-    PictureResult picture = DecodePicture({embedded->bytes, embedded->size});
-    if (picture.Ok()) return std::move(picture).Value();
-    std::fprintf(stderr, "picture %d: built-in picture unreadable: %s\n", id, picture.Message().c_str());
-  }
-  return {};
+  return builtIn;
 }
 
 std::vector<std::filesystem::path> DefaultOverrideFolders() {

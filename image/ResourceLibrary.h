@@ -12,7 +12,9 @@ namespace vz {
 // The numbered pictures of the program: override files first, then the
 // pictures embedded at build time. An override folder holds <id>.bmp or
 // <id>.png; earlier folders win, and within a folder .bmp wins over .png.
-// An override that cannot be decoded is skipped (with a note on stderr).
+// An override that cannot be decoded, or that replaces one of the game's
+// reference pictures (IsReferencePicture) with a picture of another size,
+// is skipped with a note on stderr and in the debug log.
 //
 // Decoded pictures, and missing numbers, are cached: a changed override
 // file is seen only by a new library. Load returns an independent copy.

@@ -78,7 +78,6 @@ Rect Around(Point c, int left, int top, int right, int bottom) {
 
 constexpr Colour kWhite = MakeColour(255, 255, 255);
 constexpr Colour kBlack = MakeColour(0, 0, 0);
-constexpr int kGoldMarkerImage = 209;
 
 }  // namespace
 
@@ -178,6 +177,14 @@ bool GameScreen::Locate() {
   if (!pageGrid.IsUnscaled() && size != gridWindowSize) {
     const bool stretched = pageGrid.ScaleY() != pageGrid.scale || pageGrid.fractionX != 0 || pageGrid.fractionY != 0;
     if (fitSize && size == *fitSize && !stretched) {
+      gridWindowSize = size;
+    } else if (fitSize && size == *fitSize && !snapArea.IsEmpty()) {
+      // The bars above and beside the page keep their size: the content
+      // area grows or shrinks with the window.
+      snapArea.right += size.width - gridWindowSize.width;
+      snapArea.bottom += size.height - gridWindowSize.height;
+      pageGrid = ResnappedPageGrid(pageGrid, snapScale, snapArea, {snapArea.Width(), snapArea.Height()});
+      devicePicture.reset();
       gridWindowSize = size;
     } else {
       const double scale = pageGrid.scale;
@@ -417,6 +424,8 @@ bool GameScreen::FindScale() {
   const std::optional<FoundScale> f = FindPageScale(picture, std::span(&scale, 1));
   if (!f) return false;
   pageGrid = f->grid;
+  snapArea = f->contentArea;
+  snapScale = f->nominalScale;
   gridWindowSize = {picture.Width() - 1, picture.Height() - 1};
   missedPasses = 0;
   scalesTried = 0;
@@ -438,6 +447,8 @@ void GameScreen::ForgetScale() {
   // anchor 170 of a scaled board narrow the search and pass for a board.
   if (!pageGrid.IsUnscaled()) screenMode = ModeNone;
   pageGrid = PageGrid{};
+  snapArea = Rect{};
+  snapScale = 0;
   devicePicture.reset();
   missedPasses = 0;
   scalesTried = 0;
@@ -509,9 +520,10 @@ Rect GameScreen::Region(int position) const {
   return regions[static_cast<size_t>(position)];
 }
 
-bool GameScreen::FindPair(int position, int first, int second, int tolerance, int fuzzyPercent, Point& found) {
-  const Rect area = regions[static_cast<size_t>(position)];
-  return FindIn(area, first, tolerance, fuzzyPercent, found) || FindIn(area, second, tolerance, fuzzyPercent, found);
+bool GameScreen::FindPair(const ElementSearch& e, Point& found, std::optional<int> fuzzyPercent) {
+  const Rect area = regions[static_cast<size_t>(e.position)];
+  const int fuzzy = fuzzyPercent.value_or(e.fuzzyPercent);
+  return FindIn(area, e.first, e.tolerance, fuzzy, found) || FindIn(area, e.second, e.tolerance, fuzzy, found);
 }
 
 ScreenState GameScreen::ReadScreenState() {
@@ -526,30 +538,30 @@ ScreenState GameScreen::ReadScreenState() {
   Point found;
   switch (screenMode) {
     case ModeResults:
-      mark(6, FindPair(6, 203, 204, 25, 0, found));
+      mark(6, FindPair(kLimeButtonSearch, found));
       regions[14] = regions[10];
-      mark(14, FindPair(14, 215, 216, 25, 0, found));
+      mark(14, FindPair(kPlayAgainSearch, found));
       break;
     case ModeBoard: ReadBoard(state); break;
     case ModePage:
-      if (FindPair(8, 987, 986, 55, 20, found)) {
+      if (FindPair(kContinueSearch, found)) {
         mark(8, true);
         regions[8] = Around(found, -70, -15, 70, 15);
         elementPictures[8] = CTransBmp();
       }
-      if (FindPair(9, 991, 992, 55, 20, found)) {
+      if (FindPair(kContinueGameSearch, found)) {
         mark(9, true);
         // CONTINUE GAME sits left of the button's middle.
         regions[9] = Around(found, -90, -15, 50, 15);
         elementPictures[9] = CTransBmp();
-      } else if (FindPair(9, 989, 990, 55, 20, found)) {
+      } else if (FindPair(kBackToGameSearch, found)) {
         mark(9, true);
         regions[9] = Around(found, -70, -15, 70, 15);
         elementPictures[9] = CTransBmp();
       }
       break;
-    case ModeCloseCross: mark(7, FindPair(7, 220, 221, 55, 20, found)); break;
-    case ModeWoodCorner: mark(11, FindPair(11, 213, 214, 25, 0, found)); break;
+    case ModeCloseCross: mark(7, FindPair(kCloseCaptionSearch, found)); break;
+    case ModeWoodCorner: mark(11, FindPair(kGreenButtonSearch, found)); break;
     default: break;
   }
 
@@ -573,11 +585,11 @@ void GameScreen::ReadBoard(ScreenState& state) {
     if (letter != std::string::npos) state[static_cast<size_t>(i)] = text[letter];
   }
   Point found;
-  const bool finished = FindPair(17, 188, 189, 25, 0, found);
+  const bool finished = FindPair(kWordFinishedSearch, found);
   if (finished) state[17] = 'X';
   const int nextRoundPercent = !pageGrid.IsUnscaled() || pageRebuilt ? kNextRoundScaledPercent : 0;
-  if (!finished && FindPair(19, 183, 184, 50, nextRoundPercent, found)) state[19] = 'X';
-  if (FindPair(18, 185, 186, 25, 0, found)) state[18] = 'X';
+  if (!finished && FindPair(kNextRoundSearch, found, nextRoundPercent)) state[19] = 'X';
+  if (FindPair(kPatchSearch, found)) state[18] = 'X';
   if (CountColourInRegion(gameWindow, kWhite, regions[15], 10) > 250) state[15] = 'X';
   goldMarkerCount = settings->goldwordsonly ? CountGoldMarkers() : 0;
 }

@@ -203,6 +203,8 @@ std::optional<FoundScale> Snapped(const Bitmap& picture, const Target& t, const 
       Point moved;
       const PageGrid rebased = Rebased(grid, moved);
       best = Found(rebased, t, {at.x + moved.x, at.y + moved.y});
+      best->contentArea = {page.left, page.top, page.right, bottom};
+      best->nominalScale = ratio;
     }
   }
   return best;

@@ -33,6 +33,11 @@ struct FoundScale {
   // that page pixel.
   Point pageOrigin;
   Point origin;
+  // Where the grid was snapped: the content area in picture pixels and the
+  // nominal scale it was snapped at (ResnappedPageGrid follows a resize);
+  // an empty area otherwise.
+  Rect contentArea;
+  double nominalScale = 0;
 };
 
 // The least number of picture pixels the page's start can move by and give

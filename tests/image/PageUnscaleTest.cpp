@@ -133,6 +133,45 @@ TEST(PageUnscaleTest, SnappedGridStretchesEachAxisToItsDeviceSize) {
   EXPECT_DOUBLE_EQ(at175.ScaleY(), 1264.0 / 716);
 }
 
+// The window resized, the content area keeps its corner and the page's
+// rows are stretched anew to its new height, the columns kept at their
+// scale: the page pixel at the corner keeps its page coordinates (a
+// snapped grid's are moved by whole page pixels), and the last page row
+// ends in the area's last device row.
+TEST(PageUnscaleTest, ResnappedGridFollowsTheResizedContentArea) {
+  struct Case {
+    const char* name;
+    double scale;
+    Rect area;       // before the resize, picture pixels
+    Size device;     // after it
+    Point atCorner;  // page coordinates of the area's corner
+  };
+  const Case cases[] = {
+      {"tabbed Chromium at 1.5", 1.5, {6, 131, 1497, 1198}, {1270, 902}, {-4, -87}},
+      {"Firefox at 1.25", 1.25, {1, 126, 1251, 1020}, {1060, 751}, {0, -100}},
+      {"whole page pixels after", 1.5, {6, 131, 1497, 1198}, {1272, 900}, {-4, -87}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageGrid before = SnappedPageGrid(c.scale, {c.area.left, c.area.top}, {c.area.Width(), c.area.Height()});
+    const double cornerX = c.area.left - c.atCorner.x * before.scale;
+    const double cornerY = c.area.top - c.atCorner.y * before.ScaleY();
+    before.origin = {static_cast<int>(std::floor(cornerX)), static_cast<int>(std::floor(cornerY))};
+    before.fractionX = cornerX - before.origin.x;
+    before.fractionY = cornerY - before.origin.y;
+    ASSERT_EQ(PageToPicture(before, c.atCorner), (Point{c.area.left, c.area.top}));
+
+    const Rect after{c.area.left, c.area.top, c.area.left + c.device.width, c.area.top + c.device.height};
+    const PageGrid grid = ResnappedPageGrid(before, c.scale, after, c.device);
+    const PageGrid fresh = SnappedPageGrid(c.scale, {after.left, after.top}, c.device);
+    EXPECT_EQ(grid.scale, before.scale);
+    EXPECT_DOUBLE_EQ(grid.ScaleY(), fresh.ScaleY());
+    EXPECT_EQ(PageToPicture(grid, c.atCorner), (Point{after.left, after.top}));
+    const int lastRow = c.atCorner.y + static_cast<int>(std::lround(c.device.height / fresh.ScaleY())) - 1;
+    EXPECT_EQ(PageToPicture(grid, Point{c.atCorner.x, lastRow}).y, after.bottom - 1);
+  }
+}
+
 TEST(PageUnscaleTest, AtScaleOneCopiesTheRegionUnchangedWithBlackBeyondThePicture) {
   const Bitmap picture = BlockPage(30, 20, 3);
   const PageGrid grid{1.0, {4, 2}};

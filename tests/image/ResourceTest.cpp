@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,50 @@ TEST(ResourceLibraryTest, EarlierFoldersAndBmpWinAndBrokenFilesAreSkipped) {
   // Decoded once: later changes to the files are not re-read.
   Write(a / "1.bmp", Solid(MakeColour(8, 8, 8)));
   EXPECT_EQ(library.Load(1), Solid(MakeColour(1, 1, 1)));
+}
+
+// The page is searched at its own pixel size, so an override of one of the
+// game's reference pictures must have the built-in picture's size; other
+// numbered pictures (skins, glyph sheets) may have any.
+TEST(ResourceLibraryTest, ReferencePictureOverrideOfAnotherSizeIsSkippedWithOneNote) {
+  ResourceLibrary builtIn(std::vector<std::filesystem::path>{});
+  struct Case {
+    const char* name;
+    int id;
+    int wider, taller;  // than the built-in picture
+    bool used;
+  };
+  const Case cases[] = {
+      {"anchor at the built-in size", 157, 0, 0, true},
+      {"anchor made at 1.25", 157, 5, 5, false},
+      {"element picture a column short", 183, -1, 0, false},
+      {"skin of another size", 156, 40, 20, true},
+  };
+  const Colour c = MakeColour(7, 7, 7);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const Bitmap game = builtIn.Load(k.id);
+    ASSERT_FALSE(game.IsEmpty());
+    const Bitmap override = Solid(c, game.Width() + k.wider, game.Height() + k.taller);
+    test::TempDir a;
+    Write(a / (std::to_string(k.id) + ".png"), override);
+    ResourceLibrary library({a.Path()});
+    ::testing::internal::CaptureStderr();
+    const Bitmap first = library.Load(k.id);
+    const Bitmap again = library.Load(k.id);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(first, k.used ? override : game);
+    EXPECT_EQ(again, first);
+    if (k.used) {
+      EXPECT_EQ(said, "");
+    } else {
+      const std::string note = "picture " + std::to_string(k.id) + ": override skipped: ";
+      EXPECT_EQ(said.find(note), 0u) << said;
+      EXPECT_EQ(said.find(note, 1), std::string::npos) << "reported more than once: " << said;
+      EXPECT_NE(said.find(std::to_string(override.Width()) + "x" + std::to_string(override.Height())),
+                std::string::npos);
+    }
+  }
 }
 
 TEST(ResourceLibraryTest, EmbeddedTableIsSortedAndSearchable) {

@@ -359,6 +359,38 @@ TEST_F(ScaledScreenTest, SitePageIsFittedToTheGamesSizeAtItsScale) {
   }
 }
 
+// A tabbed window at 1.5 stretches the site page anew when the fit resizes
+// it, and the page then ends left of the home icon: the grid follows the
+// content area, and the site's continue button is read and pressed where
+// the window shows it.
+TEST_F(ScaledScreenTest, StretchedSitePageIsReadOnItsFittedGrid) {
+  const Bitmap site = Load("scaled/chromium-tab-1.5-site.png");
+  const WindowId w = Show(site.Clone(), {site.Width() - 1, site.Height() - 1}, {0, 0});
+  const Rect before = *desktop.WindowRect(w);
+  for (int pass = 0; pass < kPassesToFind && *desktop.WindowRect(w) == before; ++pass) screen.Locate();
+  ASSERT_NE(*desktop.WindowRect(w), before) << "the page was not fitted";
+  const Bitmap fitted = Load("scaled/chromium-tab-1.5-site-fitted.png");
+  const Rect r = *desktop.WindowRect(w);
+  ASSERT_EQ((Size{r.Width() + 1, r.Height() + 1}), fitted.Dimensions());
+  desktop.SetContent(w, fitted.Clone());
+  ScreenState state;
+  for (int pass = 0; pass < kPassesToFind && state[8] != 'X'; ++pass) state = screen.ReadScreenState();
+  EXPECT_EQ(screen.ScreenMode(), ModePage);
+  EXPECT_EQ(state[8], 'X');
+  // The button, 190 x 36 page pixels at (450, 420), in the window's picture
+  // (the page's corner at (6, 131), its rows 902 device rows for 601).
+  const double sx = 1.5, sy = 902.0 / 601;
+  const Rect button{static_cast<int>(6 + 450 * sx), static_cast<int>(131 + 420 * sy), static_cast<int>(6 + 640 * sx),
+                    static_cast<int>(131 + 456 * sy)};
+  desktop.SetForegroundWindow(w);
+  flags.playing = true;
+  desktop.ClearInput();
+  screen.ClickRegions({8});
+  const std::vector<Point> presses = Presses();
+  ASSERT_EQ(presses.size(), 1u);
+  EXPECT_TRUE(button.Contains(presses[0])) << "pressed at " << presses[0].x << "," << presses[0].y;
+}
+
 // A page at one scale on a whole-pixel grid is drawn at the fitted size
 // on the same grid, which is kept.
 TEST_F(ScaledScreenTest, SitePageFittedOnAWholePixelGridKeepsItsScale) {
