@@ -180,14 +180,15 @@ PageGrid SnappedPageGrid(double scale, Point corner, Size device) {
   return grid;
 }
 
-PageGrid ResnappedPageGrid(const PageGrid& grid, double scale, const Rect& area, Size device) {
-  PageGrid out = grid;
-  const double rows = SnappedPageGrid(scale, {area.left, area.top}, device).ScaleY();
-  out.scaleY = rows == grid.scale ? 0 : rows;
-  // The corner's page row is whole under a snapped grid.
-  const double pageY = std::round((area.top - grid.CornerY()) / grid.ScaleY());
-  const double cornerY = area.top - pageY * out.ScaleY();
-  out.origin.y = static_cast<int>(std::floor(cornerY));
+PageGrid ResnappedPageGrid(const PageGrid& grid, double scale, Point corner, Size device) {
+  PageGrid out = SnappedPageGrid(scale, corner, device);
+  // The corner's page coordinates are whole under a snapped grid.
+  const double pageX = std::round((corner.x - grid.CornerX()) / grid.scale);
+  const double pageY = std::round((corner.y - grid.CornerY()) / grid.ScaleY());
+  const double cornerX = corner.x - pageX * out.scale;
+  const double cornerY = corner.y - pageY * out.ScaleY();
+  out.origin = {static_cast<int>(std::floor(cornerX)), static_cast<int>(std::floor(cornerY))};
+  out.fractionX = cornerX - out.origin.x;
   out.fractionY = cornerY - out.origin.y;
   return out;
 }

@@ -40,14 +40,11 @@ struct PageGrid {
 // is whole page pixels at `scale` gives `scale` itself on that axis.
 PageGrid SnappedPageGrid(double scale, Point corner, Size device);
 
-// `grid`, snapped at nominal `scale` to the content area `area`, once the
-// area has become `device` pixels large with its corner where it was (the
-// window resized). The browser stretches the page's rows anew to the
-// area's whole device rows; its columns keep their scale (a tabbed
-// Chromium window at 1.5 shows a page 1270 device columns wide at 1.5, not
-// stretched to 847 page columns). The page pixel at the area's corner
-// keeps its page coordinates.
-PageGrid ResnappedPageGrid(const PageGrid& grid, double scale, const Rect& area, Size device);
+// `grid`, snapped at nominal `scale` to a content area whose corner is
+// `corner`, once the area has become `device` pixels large with its corner
+// kept (the window resized): the browser stretches the page anew to the
+// new size. The page pixel at the corner keeps its page coordinates.
+PageGrid ResnappedPageGrid(const PageGrid& grid, double scale, Point corner, Size device);
 
 // The page's size in page pixels that a picture of `picture` holds from
 // its top-left at `grid`'s scales (the origin not taken off).

@@ -179,13 +179,7 @@ bool GameScreen::Locate() {
     if (fitSize && size == *fitSize && !stretched) {
       gridWindowSize = size;
     } else if (fitSize && size == *fitSize && !snapArea.IsEmpty()) {
-      // The bars above and beside the page keep their size: the content
-      // area grows or shrinks with the window.
-      snapArea.right += size.width - gridWindowSize.width;
-      snapArea.bottom += size.height - gridWindowSize.height;
-      pageGrid = ResnappedPageGrid(pageGrid, snapScale, snapArea, {snapArea.Width(), snapArea.Height()});
-      devicePicture.reset();
-      gridWindowSize = size;
+      resnapDue = true;
     } else {
       const double scale = pageGrid.scale;
       ForgetScale();
@@ -371,7 +365,34 @@ bool GameScreen::LocateInSnapshot(int w, int h) {
   return false;
 }
 
+bool GameScreen::ResnapGrid() {
+  const Bitmap& picture = WindowSnapshot();
+  // The bar line above the page spans the content area's width, which the
+  // browser's frame beside it, rounded its own way, leaves a device pixel
+  // more or less than the window's change. The frame below keeps its height.
+  const Rect whole{0, 0, picture.Width(), picture.Height()};
+  const Point below{(snapArea.left + snapArea.right) / 2, snapArea.top + 2 * static_cast<int>(std::ceil(snapScale))};
+  const Rect line = FindPageArea(picture, whole, below, static_cast<int>(std::ceil(snapScale)));
+  if (line.left != snapArea.left || line.top != snapArea.top) return false;
+  const int frameBelow = gridWindowSize.height - snapArea.bottom;
+  const int windowHeight = picture.Height() - 1;
+  const Rect area{line.left, line.top, line.right, windowHeight - frameBelow};
+  if (area.IsEmpty()) return false;
+  pageGrid = ResnappedPageGrid(pageGrid, snapScale, {area.left, area.top}, {area.Width(), area.Height()});
+  snapArea = area;
+  gridWindowSize = {picture.Width() - 1, windowHeight};
+  return true;
+}
+
 bool GameScreen::LocateAtScale(int w, int h) {
+  if (resnapDue) {
+    resnapDue = false;
+    if (!ResnapGrid()) {
+      const double scale = pageGrid.scale;
+      ForgetScale();
+      refindScale = scale;
+    }
+  }
   // After a page fit that left the scale to be found again, before scale 1
   // (the fitted page would pass for a page at 1).
   if (refindScale != 0) FindScale();
@@ -449,6 +470,7 @@ void GameScreen::ForgetScale() {
   pageGrid = PageGrid{};
   snapArea = Rect{};
   snapScale = 0;
+  resnapDue = false;
   devicePicture.reset();
   missedPasses = 0;
   scalesTried = 0;

@@ -133,11 +133,10 @@ TEST(PageUnscaleTest, SnappedGridStretchesEachAxisToItsDeviceSize) {
   EXPECT_DOUBLE_EQ(at175.ScaleY(), 1264.0 / 716);
 }
 
-// The window resized, the content area keeps its corner and the page's
-// rows are stretched anew to its new height, the columns kept at their
-// scale: the page pixel at the corner keeps its page coordinates (a
-// snapped grid's are moved by whole page pixels), and the last page row
-// ends in the area's last device row.
+// The window resized, the content area keeps its corner and the page is
+// stretched anew to its new size: the page pixel at the corner keeps its
+// page coordinates (a snapped grid's are moved by whole page pixels), and
+// the last page pixel ends in the area's last device pixel.
 TEST(PageUnscaleTest, ResnappedGridFollowsTheResizedContentArea) {
   struct Case {
     const char* name;
@@ -147,7 +146,7 @@ TEST(PageUnscaleTest, ResnappedGridFollowsTheResizedContentArea) {
     Point atCorner;  // page coordinates of the area's corner
   };
   const Case cases[] = {
-      {"tabbed Chromium at 1.5", 1.5, {6, 131, 1497, 1198}, {1270, 902}, {-4, -87}},
+      {"tabbed Chromium at 1.5", 1.5, {6, 131, 1497, 1198}, {1271, 902}, {-4, -87}},
       {"Firefox at 1.25", 1.25, {1, 126, 1251, 1020}, {1060, 751}, {0, -100}},
       {"whole page pixels after", 1.5, {6, 131, 1497, 1198}, {1272, 900}, {-4, -87}},
   };
@@ -162,13 +161,15 @@ TEST(PageUnscaleTest, ResnappedGridFollowsTheResizedContentArea) {
     ASSERT_EQ(PageToPicture(before, c.atCorner), (Point{c.area.left, c.area.top}));
 
     const Rect after{c.area.left, c.area.top, c.area.left + c.device.width, c.area.top + c.device.height};
-    const PageGrid grid = ResnappedPageGrid(before, c.scale, after, c.device);
+    const PageGrid grid = ResnappedPageGrid(before, c.scale, {after.left, after.top}, c.device);
     const PageGrid fresh = SnappedPageGrid(c.scale, {after.left, after.top}, c.device);
-    EXPECT_EQ(grid.scale, before.scale);
+    EXPECT_DOUBLE_EQ(grid.scale, fresh.scale);
     EXPECT_DOUBLE_EQ(grid.ScaleY(), fresh.ScaleY());
     EXPECT_EQ(PageToPicture(grid, c.atCorner), (Point{after.left, after.top}));
-    const int lastRow = c.atCorner.y + static_cast<int>(std::lround(c.device.height / fresh.ScaleY())) - 1;
-    EXPECT_EQ(PageToPicture(grid, Point{c.atCorner.x, lastRow}).y, after.bottom - 1);
+    const Point pages{static_cast<int>(std::lround(c.device.width / fresh.scale)),
+                      static_cast<int>(std::lround(c.device.height / fresh.ScaleY()))};
+    const Point last{c.atCorner.x + pages.x - 1, c.atCorner.y + pages.y - 1};
+    EXPECT_EQ(PageToPicture(grid, last), (Point{after.right - 1, after.bottom - 1}));
   }
 }
 

@@ -378,8 +378,9 @@ TEST_F(ScaledScreenTest, StretchedSitePageIsReadOnItsFittedGrid) {
   EXPECT_EQ(screen.ScreenMode(), ModePage);
   EXPECT_EQ(state[8], 'X');
   // The button, 190 x 36 page pixels at (450, 420), in the window's picture
-  // (the page's corner at (6, 131), its rows 902 device rows for 601).
-  const double sx = 1.5, sy = 902.0 / 601;
+  // (the page's corner at (6, 131), 1271 x 902 device pixels for 847 x 601:
+  // the frame beside the page is a device pixel narrower than before).
+  const double sx = 1271.0 / 847, sy = 902.0 / 601;
   const Rect button{static_cast<int>(6 + 450 * sx), static_cast<int>(131 + 420 * sy), static_cast<int>(6 + 640 * sx),
                     static_cast<int>(131 + 456 * sy)};
   desktop.SetForegroundWindow(w);
@@ -389,6 +390,23 @@ TEST_F(ScaledScreenTest, StretchedSitePageIsReadOnItsFittedGrid) {
   const std::vector<Point> presses = Presses();
   ASSERT_EQ(presses.size(), 1u);
   EXPECT_TRUE(button.Contains(presses[0])) << "pressed at " << presses[0].x << "," << presses[0].y;
+
+  // The board then comes up in the fitted window, on the same grid.
+  desktop.SetContent(w, Load("scaled/chromium-tab-1.5-fitted-board.png"));
+  flags.playing = false;
+  ASSERT_GT(PassesToBoard(), 0);
+  EXPECT_EQ(screen.ReadScreenState(), "stream.........X..X..");
+  const PageGrid shown = SnappedPageGrid(1.5, {6, 131}, {1271, 902});
+  const ActionList actions = {0, 5, 17};
+  flags.playing = true;
+  desktop.ClearInput();
+  screen.ClickRegions(actions);
+  const std::vector<Point> board = Presses();
+  ASSERT_EQ(board.size(), actions.size());
+  for (size_t i = 0; i < actions.size(); ++i) {
+    EXPECT_TRUE(Shown(shown, screen.Region(actions[i])).Contains(board[i]))
+        << "element " << actions[i] << " at " << board[i].x << "," << board[i].y;
+  }
 }
 
 // A page at one scale on a whole-pixel grid is drawn at the fitted size
