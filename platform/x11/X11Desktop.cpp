@@ -835,11 +835,10 @@ int X11Desktop::Dpi() {
 Bitmap X11Desktop::CaptureScreen(const Rect& screen) {
   // The root's size travels with the picture, which is asked for as if the
   // size were still the one last seen; after a change it is taken again.
-  // The size question goes first and the picture last, so that both
-  // answers leave the server together, after its copy (see ViewWindow).
-  const auto rootSize = s_->AskRootSize();
+  // The picture goes first and its size question last: the size's answer
+  // then arrives with the picture's, in the one wait of the exchange.
   x11::ScreenCapture::Pending pending = s_->capture->Request(screen, s_->lastRootSize);
-  const Size size = s_->Answer(rootSize);
+  const Size size = s_->Answer(s_->AskRootSize());
   Bitmap out = s_->CollectFor(pending, screen, size);
   s_->Drain();
   return out;
@@ -854,10 +853,17 @@ WindowView X11Desktop::ViewWindow(WindowId w, const ViewAsk& ask) {
   // Every question goes out before the first answer is read. The picture is
   // asked for where this window was last captured, the usual case between
   // two passes; it is kept only if the window is still exactly there. It
-  // goes last: the server answers the small questions at once and the long
-  // copy after them, so all the answers leave it together. A server that
-  // lets other clients in after a long request would otherwise send the
-  // answers that follow the copy apart, and each part is another wait.
+  // goes first, as the server's copy is the long part of the exchange, and
+  // the answer to the last question is read first: once it is here, all
+  // are. The server writes each answer as soon as it has it, so a question
+  // ahead of the picture (the button's) would have its answer wake us
+  // before the copy and cost a wait of its own.
+  x11::ScreenCapture::Pending guess;
+  if (ask.picture && s_->lastView.window == x) {
+    guess = s_->capture->Request(s_->lastView.area, s_->lastRootSize);
+  }
+  std::optional<State::PendingButton> button;
+  if (ask.primaryButton) button = s_->AskUserButton();
   const auto attributes = xcb_get_window_attributes(s_->c(), x);
   const auto wmState = s_->AskWmState(x);
   const auto netWmState = s_->AskNetWmState(x);
@@ -865,13 +871,7 @@ WindowView X11Desktop::ViewWindow(WindowId w, const ViewAsk& ask) {
   const auto geometry = s_->AskGeometry(x);
   std::optional<State::PendingActive> active;
   if (ask.foreground) active = s_->AskActiveWindow();
-  std::optional<State::PendingButton> button;
-  if (ask.primaryButton) button = s_->AskUserButton();
   const auto rootSize = s_->AskRootSize();
-  x11::ScreenCapture::Pending guess;
-  if (ask.picture && s_->lastView.window == x) {
-    guess = s_->capture->Request(s_->lastView.area, s_->lastRootSize);
-  }
   const Size size = s_->Answer(rootSize);
 
   WindowView v;
