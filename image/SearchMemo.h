@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -25,7 +26,7 @@ class SearchMemo {
   void Clear() { entries_.clear(); }
 
   // Regions of more pixels are searched every time.
-  static constexpr int64_t kMaxRegionPixels = 32 * 1024;
+  static constexpr int64_t kMaxRegionPixels = int64_t{32} * 1024;
   // Searches remembered at once; the oldest makes way for a new one.
   static constexpr size_t kMaxEntries = 32;
 
