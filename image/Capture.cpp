@@ -43,17 +43,24 @@ bool CaptureRegion(WindowId window, const Rect& rect, Bitmap& out) {
 bool CutFromBitmap(const Bitmap& source, const Rect& rect, Bitmap& out) {
   const int width = InclusiveExtent(rect.left, rect.right);
   const int height = InclusiveExtent(rect.top, rect.bottom);
-  Bitmap cut = (width == 0 || height == 0) ? Bitmap() : Bitmap(width, height);
-  if (cut.IsEmpty()) {
-    out = std::move(cut);
+  if (width == 0 || height == 0) {
+    out = Bitmap();
     return true;
   }
   // The platform copy this stands for would read past the source for parts
-  // of the rectangle outside it; here those parts stay black instead.
+  // of the rectangle outside it; here those parts stay black instead. A cut
+  // wholly inside has every pixel copied, so it is not cleared first.
   const int64_t srcLeft = std::max<int64_t>(rect.left, 0);
   const int64_t srcRight = std::min<int64_t>(int64_t{rect.left} + width, source.Width());
   const int64_t srcTop = std::max<int64_t>(rect.top, 0);
   const int64_t srcBottom = std::min<int64_t>(int64_t{rect.top} + height, source.Height());
+  const bool inside = srcLeft == rect.left && srcTop == rect.top && srcRight - srcLeft == width &&
+                      srcBottom - srcTop == height;
+  Bitmap cut = inside ? Bitmap::WithoutClearing(width, height) : Bitmap(width, height);
+  if (cut.IsEmpty()) {
+    out = std::move(cut);
+    return true;
+  }
   if (srcLeft < srcRight && srcTop < srcBottom) {
     const size_t bytes = static_cast<size_t>(srcRight - srcLeft) * Bitmap::kBytesPerPixel;
     const size_t dstX = static_cast<size_t>(srcLeft - rect.left) * Bitmap::kBytesPerPixel;

@@ -301,9 +301,7 @@ GameScreen::PageAction GameScreen::ResetZoomOrResizePage(std::optional<WindowId>
 
 bool GameScreen::FindIn(const Rect& area, int resourceId, int tolerance, int fuzzyPercent, Point& found) {
   ScopedMatchTolerance scoped(tolerance);
-  const bool ok = fuzzyPercent > 0 ? FindImageInRegionFuzzy(gameWindow, resourceId, found, area, fuzzyPercent)
-                                   : FindImageInRegion(gameWindow, resourceId, found, area);
-  return ok;
+  return searches.Find(gameWindow, resourceId, area, fuzzyPercent, found);
 }
 
 bool GameScreen::LocateInSnapshot(int w, int h) {
@@ -601,8 +599,17 @@ ScreenState GameScreen::ReadScreenState() {
 void GameScreen::ReadBoard(ScreenState& state) {
   for (int i = 0; i < kTileCount; ++i) {
     regions[static_cast<size_t>(i)] = TileClickRect(origin, i);
-    recog.Setup(gameWindow, kLetterFont);
-    const std::string text = recog.ReadText(TileTextRect(origin, i), kTileInk, kWhite, false, 10, 1, true, false);
+    // Read as ReadText would, unless the tile shows what it showed when
+    // last read.
+    TileReading& last = tileReadings[static_cast<size_t>(i)];
+    Bitmap picture;
+    CaptureRegion(gameWindow, TileTextRect(origin, i), picture);
+    if (last.picture.IsEmpty() || !(picture == last.picture)) {
+      recog.Setup(gameWindow, kLetterFont);
+      last.text = recog.ReadPicture(picture, kTileInk, kWhite, false, 10, 1, true, false);
+      last.picture = std::move(picture);
+    }
+    const std::string& text = last.text;
     const size_t letter = text.find_first_not_of('.');
     if (letter != std::string::npos) state[static_cast<size_t>(i)] = text[letter];
   }

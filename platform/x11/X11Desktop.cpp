@@ -850,18 +850,20 @@ WindowView X11Desktop::ViewWindow(WindowId w, const ViewAsk& ask) {
   if (!x11::IsRealWindow(w)) return Desktop::ViewWindow(w, ask);
   s_->Drain();
   const xcb_window_t x = x11::XidOf(w);
-  std::optional<State::PendingButton> button;
-  if (ask.primaryButton) button = s_->AskUserButton();
   // Every question goes out before the first answer is read. The picture is
   // asked for where this window was last captured, the usual case between
   // two passes; it is kept only if the window is still exactly there. It
   // goes first, as the server's copy is the long part of the exchange, and
   // the answer to the last question is read first: once it is here, all
-  // are, so the exchange costs one wait.
+  // are. The server writes each answer as soon as it has it, so a question
+  // ahead of the picture (the button's) would have its answer wake us
+  // before the copy and cost a wait of its own.
   x11::ScreenCapture::Pending guess;
   if (ask.picture && s_->lastView.window == x) {
     guess = s_->capture->Request(s_->lastView.area, s_->lastRootSize);
   }
+  std::optional<State::PendingButton> button;
+  if (ask.primaryButton) button = s_->AskUserButton();
   const auto attributes = xcb_get_window_attributes(s_->c(), x);
   const auto wmState = s_->AskWmState(x);
   const auto netWmState = s_->AskNetWmState(x);

@@ -89,6 +89,35 @@ TEST_F(ReadStateTest, BoardTilesAndElements) {
   }
 }
 
+// Passes over the one window reuse what the regions showed before; each
+// change of a tile or an element between two passes must still be read.
+TEST_F(ReadStateTest, ChangesBetweenPassesOfTheSameBoardAreRead) {
+  struct Step {
+    const char* name;
+    Board board;
+    ScreenState expected;
+  };
+  // clang-format off
+  const Step steps[] = {
+      {"first board", {{"l", "o", "t", "", "", ""}, 0, 0, 0, 0}, State("lot...")},
+      {"the same again", {{"l", "o", "t", "", "", ""}, 0, 0, 0, 0}, State("lot...")},
+      {"one tile's letter changed", {{"l", "o", "o", "", "", ""}, 0, 0, 0, 0}, State("loo...")},
+      {"a tile emptied and another filled", {{"", "o", "o", "t", "", ""}, 0, 0, 0, 0}, State(".oot..")},
+      {"elements shown", {{"", "o", "o", "t", "", ""}, 188, 0, 185, 251}, State(".oot..", {15, 17, 18})},
+      {"one element in its other shade", {{"", "o", "o", "t", "", ""}, 189, 0, 185, 251}, State(".oot..", {15, 17, 18})},
+      {"elements gone, the next-round sign shown", {{"", "o", "o", "t", "", ""}, 0, 184, 0, 0}, State(".oot..", {19})},
+      {"back to the first board", {{"l", "o", "t", "", "", ""}, 0, 0, 0, 0}, State("lot...")},
+  };
+  // clang-format on
+  const WindowId w = AddBrowser(BoardPage(steps[0].board));
+  ReadUntilLocated();
+  for (const Step& step : steps) {
+    desktop.SetContent(w, BoardPage(step.board).picture.Clone());
+    EXPECT_EQ(screen.ReadScreenState(), step.expected) << step.name;
+    EXPECT_EQ(screen.ScreenMode(), ModeBoard) << step.name;
+  }
+}
+
 TEST_F(ReadStateTest, TileRegionsAreLaidOutByTheBoardReading) {
   AddBrowser(BoardPage({}));
   ReadUntilLocated();
