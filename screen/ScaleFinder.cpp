@@ -21,7 +21,6 @@ constexpr int kLongestRepeat = 16;
 // to half a page pixel: how much wider its limits are than the anchor's.
 constexpr int kGuessExtraTolerance = 40;
 constexpr int kGuessFuzzyPercent = 15;
-constexpr int kGuessesPerAxis = 2;
 // How far, in page pixels, the place found on the guessed grid may lie from
 // the anchor's place on the right one.
 constexpr int kSlack = 2;
@@ -128,47 +127,86 @@ std::optional<FoundScale> Refine(const Bitmap& picture, double scale, const Targ
   return best;
 }
 
-// The anchors searched in the picture rebuilt on guessed grids at `scale`,
-// each place found confirmed on the grids the scale allows. A guessed grid
-// is off the right one by up to half a repeat, which makes every edge of
-// the rebuilt picture a mix of its two sides: the first search allows for
-// that with wider limits. More guesses per axis narrow the miss.
+// The page at `scale` with no grid guessed: page pixel (X, Y) is the mean
+// of the picture pixels whose middles fall in [X, X + 1) * scale (the same
+// down the rows). Wherever the grid really starts, each page pixel comes out
+// a mix of itself and at most its neighbours, as the browser's own filter
+// mixes them, at a small share of the cost of a rebuild on each guessed grid.
+Bitmap BinnedPage(const Bitmap& picture, double scale) {
+  const int width = static_cast<int>(picture.Width() / scale);
+  const int height = static_cast<int>(picture.Height() / scale);
+  if (width <= 0 || height <= 0) return {};
+  auto bins = [scale](int size, int count, std::vector<int>& of, std::vector<int>& per) {
+    of.assign(static_cast<size_t>(size), -1);
+    per.assign(static_cast<size_t>(count), 0);
+    for (int i = 0; i < size; ++i) {
+      const int bin = static_cast<int>((i + 0.5) / scale);
+      if (bin >= count) break;
+      of[static_cast<size_t>(i)] = bin;
+      ++per[static_cast<size_t>(bin)];
+    }
+  };
+  std::vector<int> columnBin, perColumn, rowBin, perRow;
+  bins(picture.Width(), width, columnBin, perColumn);
+  bins(picture.Height(), height, rowBin, perRow);
+  Bitmap page(width, height);
+  std::vector<uint32_t> sums(static_cast<size_t>(width) * 3);
+  int y = 0;
+  for (int row = 0; row < height; ++row) {
+    std::fill(sums.begin(), sums.end(), 0u);
+    for (; y < picture.Height() && rowBin[static_cast<size_t>(y)] == row; ++y) {
+      const uint8_t* p = picture.Row(y);
+      for (int x = 0; x < picture.Width(); ++x, p += kBpp) {
+        const int bin = columnBin[static_cast<size_t>(x)];
+        if (bin < 0) break;
+        uint32_t* sum = &sums[static_cast<size_t>(bin) * 3];
+        sum[0] += p[0];
+        sum[1] += p[1];
+        sum[2] += p[2];
+      }
+    }
+    uint8_t* out = page.Row(row);
+    for (int x = 0; x < width; ++x, out += kBpp) {
+      const uint32_t n = static_cast<uint32_t>(perColumn[static_cast<size_t>(x)] * perRow[static_cast<size_t>(row)]);
+      const uint32_t* sum = &sums[static_cast<size_t>(x) * 3];
+      for (int ch = 0; ch < 3; ++ch) out[ch] = static_cast<uint8_t>(n ? (sum[ch] + n / 2) / n : 0);
+      out[3] = 255;
+    }
+  }
+  return page;
+}
+
+// The anchors searched in the binned page at `scale` with wider limits (its
+// edges are mixes of their two sides), each place found confirmed on the
+// grids the scale allows.
 std::optional<FoundScale> FindAtScale(const Bitmap& picture, double scale, const std::vector<Target>& targets,
                                       const std::vector<Bitmap>& needles) {
-  const int repeat = GridRepeat(scale);
-  const int guesses = std::min(repeat, kGuessesPerAxis);
-  const Rect whole{0, 0, static_cast<int>(picture.Width() / scale), static_cast<int>(picture.Height() / scale)};
-  for (int gy = 0; gy < guesses; ++gy) {
-    for (int gx = 0; gx < guesses; ++gx) {
-      const Point shift{gx * repeat / guesses, gy * repeat / guesses};
-      Bitmap rebuilt = UnscalePage(picture, PageGrid{scale, shift}, whole);
-      if (rebuilt.IsEmpty()) return std::nullopt;
-      for (size_t i = 0; i < targets.size(); ++i) {
-        const Target& t = targets[i];
-        const Bitmap& needle = needles[i];
-        if (needle.IsEmpty()) continue;
-        // A place that the wide limits let through but no grid confirms is
-        // painted over, so the next search goes on past it.
-        Bitmap searched;
-        const Bitmap* hay = &rebuilt;
-        for (int guess = 0; guess < kMaxGuesses; ++guess) {
-          Point centre;
-          if (!Search(*hay, needle, t.tolerance + kGuessExtraTolerance, std::max(t.fuzzyPercent, kGuessFuzzyPercent),
-                      centre)) {
-            break;
-          }
-          const Point corner{centre.x - needle.Width() / 2, centre.y - needle.Height() / 2};
-          const double guessX = shift.x + corner.x * scale;
-          const double guessY = shift.y + corner.y * scale;
-          if (std::optional<FoundScale> f = Refine(picture, scale, t, needle, guessX, guessY)) return f;
-          if (searched.IsEmpty()) {
-            searched = rebuilt.Clone();
-            hay = &searched;
-          }
-          const int half = std::max(needle.Width(), needle.Height()) / 3;
-          searched.FillRect(Rect{centre.x - half, centre.y - half, centre.x + half + 1, centre.y + half + 1}, kPaint);
-        }
+  const Bitmap binned = BinnedPage(picture, scale);
+  if (binned.IsEmpty()) return std::nullopt;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const Target& t = targets[i];
+    const Bitmap& needle = needles[i];
+    if (needle.IsEmpty()) continue;
+    // A place that the wide limits let through but no grid confirms is
+    // painted over, so the next search goes on past it.
+    Bitmap searched;
+    const Bitmap* hay = &binned;
+    for (int guess = 0; guess < kMaxGuesses; ++guess) {
+      Point centre;
+      if (!Search(*hay, needle, t.tolerance + kGuessExtraTolerance, std::max(t.fuzzyPercent, kGuessFuzzyPercent),
+                  centre)) {
+        break;
       }
+      const Point corner{centre.x - needle.Width() / 2, centre.y - needle.Height() / 2};
+      if (std::optional<FoundScale> f = Refine(picture, scale, t, needle, corner.x * scale, corner.y * scale)) {
+        return f;
+      }
+      if (searched.IsEmpty()) {
+        searched = binned.Clone();
+        hay = &searched;
+      }
+      const int half = std::max(needle.Width(), needle.Height()) / 3;
+      searched.FillRect(Rect{centre.x - half, centre.y - half, centre.x + half + 1, centre.y + half + 1}, kPaint);
     }
   }
   return std::nullopt;
