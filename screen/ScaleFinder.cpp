@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "facts/Anchors.h"
@@ -67,12 +68,14 @@ struct Fit {
   Point at;  // top-left
 };
 
-Fit BestFit(const Bitmap& hay, const Bitmap& needle, int tolerance) {
+// Places with more than `allowed` differing pixels are given up on at once:
+// they can be no grid's answer.
+Fit BestFit(const Bitmap& hay, const Bitmap& needle, int tolerance, int allowed) {
   Fit best;
   for (int y = 0; y + needle.Height() <= hay.Height(); ++y) {
     for (int x = 0; x + needle.Width() <= hay.Width(); ++x) {
       Fit f{0, 0, {x, y}};
-      for (int r = 0; r < needle.Height(); ++r) {
+      for (int r = 0; r < needle.Height() && f.differing <= allowed; ++r) {
         const uint8_t* h = hay.Row(y + r) + static_cast<size_t>(x) * kBpp;
         const uint8_t* n = needle.Row(r);
         for (int c = 0; c < needle.Width() * kBpp; c += kBpp) {
@@ -115,8 +118,9 @@ std::optional<FoundScale> Refine(const Bitmap& picture, double scale, const Targ
       const int top = static_cast<int>(std::lround((guessY - oy) / scale));
       const Rect patch{left - kSlack, top - kSlack, left + needle.Width() + kSlack, top + needle.Height() + kSlack};
       const Bitmap rebuilt = UnscalePage(picture, grid, patch);
-      const Fit f = BestFit(rebuilt, needle, t.tolerance);
-      if (f.differing > Allowance(needle, t.fuzzyPercent)) continue;
+      const int allowed = Allowance(needle, t.fuzzyPercent);
+      const Fit f = BestFit(rebuilt, needle, t.tolerance, allowed);
+      if (f.differing > allowed) continue;
       if (best && (f.differing > bestFit.differing || (f.differing == bestFit.differing && f.sum >= bestFit.sum))) {
         continue;
       }
@@ -149,7 +153,7 @@ Bitmap BinnedPage(const Bitmap& picture, double scale) {
   std::vector<int> columnBin, perColumn, rowBin, perRow;
   bins(picture.Width(), width, columnBin, perColumn);
   bins(picture.Height(), height, rowBin, perRow);
-  Bitmap page(width, height);
+  Bitmap page = Bitmap::WithoutClearing(width, height);
   std::vector<uint32_t> sums(static_cast<size_t>(width) * 3);
   int y = 0;
   for (int row = 0; row < height; ++row) {
@@ -167,13 +171,28 @@ Bitmap BinnedPage(const Bitmap& picture, double scale) {
     }
     uint8_t* out = page.Row(row);
     for (int x = 0; x < width; ++x, out += kBpp) {
-      const uint32_t n = static_cast<uint32_t>(perColumn[static_cast<size_t>(x)] * perRow[static_cast<size_t>(row)]);
+      const int n = perColumn[static_cast<size_t>(x)] * perRow[static_cast<size_t>(row)];
+      const float inverse = n > 0 ? 1.0f / static_cast<float>(n) : 0.0f;
       const uint32_t* sum = &sums[static_cast<size_t>(x) * 3];
-      for (int ch = 0; ch < 3; ++ch) out[ch] = static_cast<uint8_t>(n ? (sum[ch] + n / 2) / n : 0);
+      for (int ch = 0; ch < 3; ++ch) out[ch] = static_cast<uint8_t>(static_cast<float>(sum[ch]) * inverse + 0.5f);
       out[3] = 255;
     }
   }
   return page;
+}
+
+// Copies the pixels `r` (within both pictures) of `from` back into `to`.
+void Restore(Bitmap& to, const Bitmap& from, const Rect& r) {
+  for (int y = r.top; y < r.bottom; ++y) {
+    std::copy_n(from.Row(y) + static_cast<size_t>(r.left) * kBpp, static_cast<size_t>(r.Width()) * kBpp,
+                to.Row(y) + static_cast<size_t>(r.left) * kBpp);
+  }
+}
+
+// Rows `top` on of `picture`, over its own pixels (it must outlive them).
+Bitmap RowsFrom(Bitmap& picture, int top) {
+  return Bitmap::Over(picture.Width(), picture.Height() - top, picture.Stride(),
+                      std::shared_ptr<uint8_t>(picture.Row(top), [](uint8_t*) {}));
 }
 
 // The anchors searched in the binned page at `scale` with wider limits (its
@@ -183,30 +202,40 @@ std::optional<FoundScale> FindAtScale(const Bitmap& picture, double scale, const
                                       const std::vector<Bitmap>& needles) {
   const Bitmap binned = BinnedPage(picture, scale);
   if (binned.IsEmpty()) return std::nullopt;
+  // A place that the wide limits let through but no grid confirms is
+  // painted over, so the next search goes on past it; the paint is taken
+  // off again before the next anchor's search.
+  Bitmap searched;  // made at the first paint
+  std::vector<Rect> painted;
   for (size_t i = 0; i < targets.size(); ++i) {
     const Target& t = targets[i];
     const Bitmap& needle = needles[i];
     if (needle.IsEmpty()) continue;
-    // A place that the wide limits let through but no grid confirms is
-    // painted over, so the next search goes on past it.
-    Bitmap searched;
-    const Bitmap* hay = &binned;
+    for (const Rect& r : painted) Restore(searched, binned, r);
+    painted.clear();
+    // The search goes in raster order and the paint only adds differing
+    // pixels: rows above the last place found need no second look.
+    int top = 0;
     for (int guess = 0; guess < kMaxGuesses; ++guess) {
+      const Bitmap below = top > 0 ? RowsFrom(searched, top) : Bitmap();
+      const Bitmap& hay = top > 0 ? below : searched.IsEmpty() ? binned : searched;
       Point centre;
-      if (!Search(*hay, needle, t.tolerance + kGuessExtraTolerance, std::max(t.fuzzyPercent, kGuessFuzzyPercent),
+      if (!Search(hay, needle, t.tolerance + kGuessExtraTolerance, std::max(t.fuzzyPercent, kGuessFuzzyPercent),
                   centre)) {
         break;
       }
+      centre.y += top;
       const Point corner{centre.x - needle.Width() / 2, centre.y - needle.Height() / 2};
       if (std::optional<FoundScale> f = Refine(picture, scale, t, needle, corner.x * scale, corner.y * scale)) {
         return f;
       }
-      if (searched.IsEmpty()) {
-        searched = binned.Clone();
-        hay = &searched;
-      }
+      if (searched.IsEmpty()) searched = binned.Clone();
       const int half = std::max(needle.Width(), needle.Height()) / 3;
-      searched.FillRect(Rect{centre.x - half, centre.y - half, centre.x + half + 1, centre.y + half + 1}, kPaint);
+      const Rect r{std::max(0, centre.x - half), std::max(0, centre.y - half),
+                   std::min(searched.Width(), centre.x + half + 1), std::min(searched.Height(), centre.y + half + 1)};
+      searched.FillRect(r, kPaint);
+      painted.push_back(r);
+      top = corner.y;
     }
   }
   return std::nullopt;
