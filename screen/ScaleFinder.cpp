@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "facts/Anchors.h"
+#include "image/Capture.h"
 #include "image/ImageSearch.h"
 #include "image/ResourceBitmap.h"
 #include "image/Toolkit.h"
@@ -18,16 +19,21 @@ namespace {
 
 constexpr int kBpp = Bitmap::kBytesPerPixel;
 constexpr int kLongestRepeat = 16;
-// The first search of a rebuild on a guessed grid, which may be off by up
-// to half a page pixel: how much wider its limits are than the anchor's.
+// The first searches, on the binned page, whose grid may be off the page's
+// by up to half a page pixel: how much wider their limits are than the
+// anchor's.
 constexpr int kGuessExtraTolerance = 40;
 constexpr int kGuessFuzzyPercent = 15;
-// How far, in page pixels, the place found on the guessed grid may lie from
-// the anchor's place on the right one.
+// How far, in page pixels, the place found on the binned page may lie from
+// the anchor's place on the right grid.
 constexpr int kSlack = 2;
-// Places found on the guessed grid tried per anchor, and the colour a place
-// no grid confirms is painted over with (no anchor's colour is near it).
-constexpr int kMaxGuesses = 8;
+// How far, in page pixels, a place found on the halved page may lie from
+// the anchor's place on the binned page.
+constexpr int kHalvedSlack = 3;
+// Places found on the halved page tried per anchor and phase, and the
+// colour a place is painted over with once tried (no anchor's colour is
+// near it).
+constexpr int kMaxGuesses = 16;
 constexpr Colour kPaint = MakeColour(255, 0, 255);
 
 struct Target {
@@ -195,47 +201,94 @@ Bitmap RowsFrom(Bitmap& picture, int top) {
                       std::shared_ptr<uint8_t>(picture.Row(top), [](uint8_t*) {}));
 }
 
-// The anchors searched in the binned page at `scale` with wider limits (its
-// edges are mixes of their two sides), each place found confirmed on the
-// grids the scale allows.
+// The picture's 2 x 2 pixel blocks, each as its mean, from column `phaseX`
+// and row `phaseY` on.
+Bitmap Halved(const Bitmap& picture, int phaseX, int phaseY) {
+  const int width = (picture.Width() - phaseX) / 2;
+  const int height = (picture.Height() - phaseY) / 2;
+  if (width <= 0 || height <= 0) return {};
+  Bitmap out = Bitmap::WithoutClearing(width, height);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* a = picture.Row(phaseY + 2 * y) + static_cast<size_t>(phaseX) * kBpp;
+    const uint8_t* b = picture.Row(phaseY + 2 * y + 1) + static_cast<size_t>(phaseX) * kBpp;
+    uint8_t* o = out.Row(y);
+    for (int x = 0; x < width; ++x, a += 2 * kBpp, b += 2 * kBpp, o += kBpp) {
+      for (int ch = 0; ch < 3; ++ch) {
+        o[ch] = static_cast<uint8_t>((a[ch] + a[ch + kBpp] + b[ch] + b[ch + kBpp] + 2) / 4);
+      }
+      o[3] = 255;
+    }
+  }
+  return out;
+}
+
+// The anchor searched on the binned page near `guess` (its top-left, in
+// page pixels), then confirmed on the grids the scale allows.
+std::optional<FoundScale> Confirm(const Bitmap& picture, const Bitmap& binned, double scale, const Target& t,
+                                  const Bitmap& needle, Point guess) {
+  const Rect near{guess.x - kHalvedSlack, guess.y - kHalvedSlack, guess.x + needle.Width() + kHalvedSlack - 1,
+                  guess.y + needle.Height() + kHalvedSlack - 1};
+  Bitmap patch;
+  CutFromBitmap(binned, near, patch);
+  Point centre;
+  if (!Search(patch, needle, t.tolerance + kGuessExtraTolerance, std::max(t.fuzzyPercent, kGuessFuzzyPercent),
+              centre)) {
+    return std::nullopt;
+  }
+  const Point corner{near.left + centre.x - needle.Width() / 2, near.top + centre.y - needle.Height() / 2};
+  return Refine(picture, scale, t, needle, corner.x * scale, corner.y * scale);
+}
+
+// The anchors looked for at `scale` in three steps, each cheaper than the
+// next and letting fewer places through. The picture is binned to the page
+// (BinnedPage) and halved; the halved anchor is searched on the halved page
+// with wider limits, at two of its four phases (the other two lie a page
+// pixel off on one axis, which the wide limits allow for); each place found
+// is searched with the whole anchor on the binned page around it and then
+// confirmed on every grid the scale allows (Refine).
 std::optional<FoundScale> FindAtScale(const Bitmap& picture, double scale, const std::vector<Target>& targets,
                                       const std::vector<Bitmap>& needles) {
   const Bitmap binned = BinnedPage(picture, scale);
-  if (binned.IsEmpty()) return std::nullopt;
-  // A place that the wide limits let through but no grid confirms is
-  // painted over, so the next search goes on past it; the paint is taken
-  // off again before the next anchor's search.
+  const Bitmap halved = binned.IsEmpty() ? Bitmap() : Halved(binned, 0, 0);
+  if (halved.IsEmpty()) return std::nullopt;
+  // A place tried is painted over, so the next search goes on past it; the
+  // paint is taken off again before the next search.
   Bitmap searched;  // made at the first paint
   std::vector<Rect> painted;
   for (size_t i = 0; i < targets.size(); ++i) {
     const Target& t = targets[i];
     const Bitmap& needle = needles[i];
     if (needle.IsEmpty()) continue;
-    for (const Rect& r : painted) Restore(searched, binned, r);
-    painted.clear();
-    // The search goes in raster order and the paint only adds differing
-    // pixels: rows above the last place found need no second look.
-    int top = 0;
-    for (int guess = 0; guess < kMaxGuesses; ++guess) {
-      const Bitmap below = top > 0 ? RowsFrom(searched, top) : Bitmap();
-      const Bitmap& hay = top > 0 ? below : searched.IsEmpty() ? binned : searched;
-      Point centre;
-      if (!Search(hay, needle, t.tolerance + kGuessExtraTolerance, std::max(t.fuzzyPercent, kGuessFuzzyPercent),
-                  centre)) {
-        break;
+    for (const int phase : {0, 1}) {
+      const Bitmap small = Halved(needle, phase, phase);
+      if (small.IsEmpty()) continue;
+      for (const Rect& r : painted) Restore(searched, halved, r);
+      painted.clear();
+      // The search goes in raster order and the paint only adds differing
+      // pixels: rows above the last place found need no second look.
+      int top = 0;
+      for (int guess = 0; guess < kMaxGuesses; ++guess) {
+        const Bitmap below = top > 0 ? RowsFrom(searched, top) : Bitmap();
+        const Bitmap& hay = top > 0 ? below : searched.IsEmpty() ? halved : searched;
+        Point centre;
+        if (!Search(hay, small, t.tolerance + kGuessExtraTolerance, std::max(t.fuzzyPercent, kGuessFuzzyPercent),
+                    centre)) {
+          break;
+        }
+        centre.y += top;
+        const Point corner{centre.x - small.Width() / 2, centre.y - small.Height() / 2};
+        if (std::optional<FoundScale> f =
+                Confirm(picture, binned, scale, t, needle, {corner.x * 2 - phase, corner.y * 2 - phase})) {
+          return f;
+        }
+        if (searched.IsEmpty()) searched = halved.Clone();
+        const int half = std::max(small.Width(), small.Height()) / 3;
+        const Rect r{std::max(0, centre.x - half), std::max(0, centre.y - half),
+                     std::min(searched.Width(), centre.x + half + 1), std::min(searched.Height(), centre.y + half + 1)};
+        searched.FillRect(r, kPaint);
+        painted.push_back(r);
+        top = corner.y;
       }
-      centre.y += top;
-      const Point corner{centre.x - needle.Width() / 2, centre.y - needle.Height() / 2};
-      if (std::optional<FoundScale> f = Refine(picture, scale, t, needle, corner.x * scale, corner.y * scale)) {
-        return f;
-      }
-      if (searched.IsEmpty()) searched = binned.Clone();
-      const int half = std::max(needle.Width(), needle.Height()) / 3;
-      const Rect r{std::max(0, centre.x - half), std::max(0, centre.y - half),
-                   std::min(searched.Width(), centre.x + half + 1), std::min(searched.Height(), centre.y + half + 1)};
-      searched.FillRect(r, kPaint);
-      painted.push_back(r);
-      top = corner.y;
     }
   }
   return std::nullopt;
