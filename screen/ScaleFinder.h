@@ -42,14 +42,16 @@ int GridRepeat(double scale);
 // found. At scale 1 the anchors are searched as the locator searches them,
 // in the whole picture. At another scale the picture is first binned to
 // the page's size (each page pixel the mean of the picture pixels whose
-// middles fall on it, no grid guessed) and searched with wider limits; each
-// place found is then rebuilt on every grid the scale allows and must match
-// with the anchor's own tolerance and share of differing pixels.
+// middles fall on it, no grid guessed) and halved, and searched with wider
+// limits; each place found is searched again on the binned page, then
+// rebuilt on every grid the scale allows and must match with the anchor's
+// own tolerance and share of differing pixels.
 // nullopt when no scale shows the game.
 //
 // Cost: at each scale after 1 one pass over the picture to bin it, the
-// anchor searches in the binned page, and small rebuilds (UnscalePage)
-// around each place found. Threads: user-interface thread only (uses the match tolerance).
+// anchor searches in the halved page, and small searches and rebuilds
+// (UnscalePage) around each place found. Threads: user-interface thread
+// only (uses the match tolerance).
 std::optional<FoundScale> FindPageScale(const Bitmap& picture, std::span<const double> scales = kDeviceScales);
 
 }  // namespace vz
