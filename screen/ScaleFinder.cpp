@@ -178,9 +178,11 @@ Bitmap BinnedPage(const Bitmap& picture, double scale) {
     uint8_t* out = page.Row(row);
     for (int x = 0; x < width; ++x, out += kBpp) {
       const int n = perColumn[static_cast<size_t>(x)] * perRow[static_cast<size_t>(row)];
-      const float inverse = n > 0 ? 1.0f / static_cast<float>(n) : 0.0f;
+      // 1 / n in 16-bit fixed point: a multiply where a divide per channel
+      // cost more than the binning's sums.
+      const uint32_t inverse = n > 0 ? (1u << 16) / static_cast<uint32_t>(n) : 0;
       const uint32_t* sum = &sums[static_cast<size_t>(x) * 3];
-      for (int ch = 0; ch < 3; ++ch) out[ch] = static_cast<uint8_t>(static_cast<float>(sum[ch]) * inverse + 0.5f);
+      for (int ch = 0; ch < 3; ++ch) out[ch] = static_cast<uint8_t>((sum[ch] * inverse + (1u << 15)) >> 16);
       out[3] = 255;
     }
   }
@@ -212,7 +214,8 @@ Bitmap Halved(const Bitmap& picture, int phaseX, int phaseY) {
     const uint8_t* a = picture.Row(phaseY + 2 * y) + static_cast<size_t>(phaseX) * kBpp;
     const uint8_t* b = picture.Row(phaseY + 2 * y + 1) + static_cast<size_t>(phaseX) * kBpp;
     uint8_t* o = out.Row(y);
-    for (int x = 0; x < width; ++x, a += 2 * kBpp, b += 2 * kBpp, o += kBpp) {
+    constexpr size_t kPair = 2 * kBpp;
+    for (int x = 0; x < width; ++x, a += kPair, b += kPair, o += kBpp) {
       for (int ch = 0; ch < 3; ++ch) {
         o[ch] = static_cast<uint8_t>((a[ch] + a[ch + kBpp] + b[ch] + b[ch + kBpp] + 2) / 4);
       }
