@@ -214,7 +214,7 @@ Bitmap Halved(const Bitmap& picture, int phaseX, int phaseY) {
     const uint8_t* a = picture.Row(phaseY + 2 * y) + static_cast<size_t>(phaseX) * kBpp;
     const uint8_t* b = picture.Row(phaseY + 2 * y + 1) + static_cast<size_t>(phaseX) * kBpp;
     uint8_t* o = out.Row(y);
-    constexpr size_t kPair = 2 * kBpp;
+    constexpr size_t kPair = size_t{2} * kBpp;
     for (int x = 0; x < width; ++x, a += kPair, b += kPair, o += kBpp) {
       for (int ch = 0; ch < 3; ++ch) {
         o[ch] = static_cast<uint8_t>((a[ch] + a[ch + kBpp] + b[ch] + b[ch + kBpp] + 2) / 4);
