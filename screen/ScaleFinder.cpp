@@ -4,9 +4,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "facts/Anchors.h"
+#include "image/Capture.h"
 #include "image/ImageSearch.h"
 #include "image/ResourceBitmap.h"
 #include "image/Toolkit.h"
@@ -18,17 +20,21 @@ namespace {
 
 constexpr int kBpp = Bitmap::kBytesPerPixel;
 constexpr int kLongestRepeat = 16;
-// The first search of a rebuild on a guessed grid, which may be off by up
-// to half a page pixel: how much wider its limits are than the anchor's.
+// The first searches, on the binned page, whose grid may be off the page's
+// by up to half a page pixel: how much wider their limits are than the
+// anchor's.
 constexpr int kGuessExtraTolerance = 40;
 constexpr int kGuessFuzzyPercent = 15;
-constexpr int kGuessesPerAxis = 2;
-// How far, in page pixels, the place found on the guessed grid may lie from
-// the anchor's place on the right one.
+// How far, in page pixels, the place found on the binned page may lie from
+// the anchor's place on the right grid.
 constexpr int kSlack = 2;
-// Places found on the guessed grid tried per anchor, and the colour a place
-// no grid confirms is painted over with (no anchor's colour is near it).
-constexpr int kMaxGuesses = 8;
+// How far, in page pixels, a place found on the halved page may lie from
+// the anchor's place on the binned page.
+constexpr int kHalvedSlack = 3;
+// Places found on the halved page tried per anchor and phase, and the
+// colour a place is painted over with once tried (no anchor's colour is
+// near it).
+constexpr int kMaxGuesses = 16;
 constexpr Colour kPaint = MakeColour(255, 0, 255);
 // Picture rows below the page tried for its bottom edge: the browser's
 // border and the window manager's frame.
@@ -72,12 +78,14 @@ struct Fit {
   Point at;  // top-left
 };
 
-Fit BestFit(const Bitmap& hay, const Bitmap& needle, int tolerance) {
+// Places with more than `allowed` differing pixels are given up on at once:
+// they can be no grid's answer.
+Fit BestFit(const Bitmap& hay, const Bitmap& needle, int tolerance, int allowed) {
   Fit best;
   for (int y = 0; y + needle.Height() <= hay.Height(); ++y) {
     for (int x = 0; x + needle.Width() <= hay.Width(); ++x) {
       Fit f{0, 0, {x, y}};
-      for (int r = 0; r < needle.Height(); ++r) {
+      for (int r = 0; r < needle.Height() && f.differing <= allowed; ++r) {
         const uint8_t* h = hay.Row(y + r) + static_cast<size_t>(x) * kBpp;
         const uint8_t* n = needle.Row(r);
         for (int c = 0; c < needle.Width() * kBpp; c += kBpp) {
@@ -112,12 +120,12 @@ bool Better(const Fit& a, const Fit& b) {
 
 // The needle's best place on `grid` near `guess` (its top-left, in device
 // pixels), and its centre in the grid's page pixels.
-Fit FitOn(const Bitmap& picture, const PageGrid& grid, const Bitmap& needle, int tolerance, double guessX,
+Fit FitOn(const Bitmap& picture, const PageGrid& grid, const Bitmap& needle, int tolerance, int allowed, double guessX,
           double guessY, Point& centre) {
   const int left = static_cast<int>(std::lround((guessX - grid.CornerX()) / grid.scale));
   const int top = static_cast<int>(std::lround((guessY - grid.CornerY()) / grid.ScaleY()));
   const Rect patch{left - kSlack, top - kSlack, left + needle.Width() + kSlack, top + needle.Height() + kSlack};
-  const Fit f = BestFit(UnscalePage(picture, grid, patch), needle, tolerance);
+  const Fit f = BestFit(UnscalePage(picture, grid, patch), needle, tolerance, allowed);
   centre = {patch.left + f.at.x + needle.Width() / 2, patch.top + f.at.y + needle.Height() / 2};
   return f;
 }
@@ -132,8 +140,9 @@ std::optional<FoundScale> Refine(const Bitmap& picture, double scale, const Targ
     for (int ox = 0; ox < repeat; ++ox) {
       const PageGrid grid{scale, {ox, oy}};
       Point centre;
-      const Fit f = FitOn(picture, grid, needle, t.tolerance, guessX, guessY, centre);
-      if (f.differing > Allowance(needle, t.fuzzyPercent)) continue;
+      const int allowed = Allowance(needle, t.fuzzyPercent);
+      const Fit f = FitOn(picture, grid, needle, t.tolerance, allowed, guessX, guessY, centre);
+      if (f.differing > allowed) continue;
       if (best && !Better(f, bestFit)) continue;
       bestFit = f;
       best = Found(grid, t, centre);
@@ -197,8 +206,9 @@ std::optional<FoundScale> Snapped(const Bitmap& picture, const Target& t, const 
       if (std::find(tried.begin(), tried.end(), grid) != tried.end()) continue;
       tried.push_back(grid);
       Point at;
-      const Fit f = FitOn(picture, grid, needle, t.tolerance, guessX, guessY, at);
-      if (f.differing > Allowance(needle, t.fuzzyPercent) || !Better(f, bestFit)) continue;
+      const int allowed = Allowance(needle, t.fuzzyPercent);
+      const Fit f = FitOn(picture, grid, needle, t.tolerance, allowed, guessX, guessY, at);
+      if (f.differing > allowed || !Better(f, bestFit)) continue;
       bestFit = f;
       Point moved;
       const PageGrid rebased = Rebased(grid, moved);
@@ -210,51 +220,162 @@ std::optional<FoundScale> Snapped(const Bitmap& picture, const Target& t, const 
   return best;
 }
 
-// The anchors searched in the picture rebuilt on guessed grids at `scale`,
-// each place found confirmed on the grids the scale allows. A guessed grid
-// is off the right one by up to half a repeat, which makes every edge of
-// the rebuilt picture a mix of its two sides: the first search allows for
-// that with wider limits. More guesses per axis narrow the miss.
+// The page at `scale` with no grid guessed: page pixel (X, Y) is the mean
+// of the picture pixels whose middles fall in [X, X + 1) * scale (the same
+// down the rows). Wherever the grid really starts, each page pixel comes out
+// a mix of itself and at most its neighbours, as the browser's own filter
+// mixes them, at a small share of the cost of a rebuild on each guessed grid.
+Bitmap BinnedPage(const Bitmap& picture, double scale) {
+  const int width = static_cast<int>(picture.Width() / scale);
+  const int height = static_cast<int>(picture.Height() / scale);
+  if (width <= 0 || height <= 0) return {};
+  auto bins = [scale](int size, int count, std::vector<int>& of, std::vector<int>& per) {
+    of.assign(static_cast<size_t>(size), -1);
+    per.assign(static_cast<size_t>(count), 0);
+    for (int i = 0; i < size; ++i) {
+      const int bin = static_cast<int>((i + 0.5) / scale);
+      if (bin >= count) break;
+      of[static_cast<size_t>(i)] = bin;
+      ++per[static_cast<size_t>(bin)];
+    }
+  };
+  std::vector<int> columnBin, perColumn, rowBin, perRow;
+  bins(picture.Width(), width, columnBin, perColumn);
+  bins(picture.Height(), height, rowBin, perRow);
+  Bitmap page = Bitmap::WithoutClearing(width, height);
+  std::vector<uint32_t> sums(static_cast<size_t>(width) * 3);
+  int y = 0;
+  for (int row = 0; row < height; ++row) {
+    std::fill(sums.begin(), sums.end(), 0u);
+    for (; y < picture.Height() && rowBin[static_cast<size_t>(y)] == row; ++y) {
+      const uint8_t* p = picture.Row(y);
+      for (int x = 0; x < picture.Width(); ++x, p += kBpp) {
+        const int bin = columnBin[static_cast<size_t>(x)];
+        if (bin < 0) break;
+        uint32_t* sum = &sums[static_cast<size_t>(bin) * 3];
+        sum[0] += p[0];
+        sum[1] += p[1];
+        sum[2] += p[2];
+      }
+    }
+    uint8_t* out = page.Row(row);
+    for (int x = 0; x < width; ++x, out += kBpp) {
+      const int n = perColumn[static_cast<size_t>(x)] * perRow[static_cast<size_t>(row)];
+      // 1 / n in 16-bit fixed point: a multiply where a divide per channel
+      // cost more than the binning's sums.
+      const uint32_t inverse = n > 0 ? (1u << 16) / static_cast<uint32_t>(n) : 0;
+      const uint32_t* sum = &sums[static_cast<size_t>(x) * 3];
+      for (int ch = 0; ch < 3; ++ch) out[ch] = static_cast<uint8_t>((sum[ch] * inverse + (1u << 15)) >> 16);
+      out[3] = 255;
+    }
+  }
+  return page;
+}
+
+// Copies the pixels `r` (within both pictures) of `from` back into `to`.
+void Restore(Bitmap& to, const Bitmap& from, const Rect& r) {
+  for (int y = r.top; y < r.bottom; ++y) {
+    std::copy_n(from.Row(y) + static_cast<size_t>(r.left) * kBpp, static_cast<size_t>(r.Width()) * kBpp,
+                to.Row(y) + static_cast<size_t>(r.left) * kBpp);
+  }
+}
+
+// Rows `top` on of `picture`, over its own pixels (it must outlive them).
+Bitmap RowsFrom(Bitmap& picture, int top) {
+  return Bitmap::Over(picture.Width(), picture.Height() - top, picture.Stride(),
+                      std::shared_ptr<uint8_t>(picture.Row(top), [](uint8_t*) {}));
+}
+
+// The picture's 2 x 2 pixel blocks, each as its mean, from column `phaseX`
+// and row `phaseY` on.
+Bitmap Halved(const Bitmap& picture, int phaseX, int phaseY) {
+  const int width = (picture.Width() - phaseX) / 2;
+  const int height = (picture.Height() - phaseY) / 2;
+  if (width <= 0 || height <= 0) return {};
+  Bitmap out = Bitmap::WithoutClearing(width, height);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* a = picture.Row(phaseY + 2 * y) + static_cast<size_t>(phaseX) * kBpp;
+    const uint8_t* b = picture.Row(phaseY + 2 * y + 1) + static_cast<size_t>(phaseX) * kBpp;
+    uint8_t* o = out.Row(y);
+    constexpr size_t kPair = size_t{2} * kBpp;
+    for (int x = 0; x < width; ++x, a += kPair, b += kPair, o += kBpp) {
+      for (int ch = 0; ch < 3; ++ch) {
+        o[ch] = static_cast<uint8_t>((a[ch] + a[ch + kBpp] + b[ch] + b[ch + kBpp] + 2) / 4);
+      }
+      o[3] = 255;
+    }
+  }
+  return out;
+}
+
+// The anchor searched on the binned page near `guess` (its top-left, in
+// page pixels), then confirmed on the grids the scale allows.
+std::optional<FoundScale> Confirm(const Bitmap& picture, const Bitmap& binned, double scale, const Target& t,
+                                  const Bitmap& needle, Point guess, Fit& fit) {
+  const Rect near{guess.x - kHalvedSlack, guess.y - kHalvedSlack, guess.x + needle.Width() + kHalvedSlack - 1,
+                  guess.y + needle.Height() + kHalvedSlack - 1};
+  Bitmap patch;
+  CutFromBitmap(binned, near, patch);
+  Point centre;
+  if (!Search(patch, needle, t.tolerance + kGuessExtraTolerance, std::max(t.fuzzyPercent, kGuessFuzzyPercent),
+              centre)) {
+    return std::nullopt;
+  }
+  const Point corner{near.left + centre.x - needle.Width() / 2, near.top + centre.y - needle.Height() / 2};
+  return Refine(picture, scale, t, needle, corner.x * scale, corner.y * scale, fit);
+}
+
+// The anchors looked for at `scale` in three steps, each cheaper than the
+// next and letting fewer places through. The picture is binned to the page
+// (BinnedPage) and halved; the halved anchor is searched on the halved page
+// with wider limits, at two of its four phases (the other two lie a page
+// pixel off on one axis, which the wide limits allow for); each place found
+// is searched with the whole anchor on the binned page around it and then
+// confirmed on every grid the scale allows (Refine).
 std::optional<FoundScale> FindAtScale(const Bitmap& picture, double scale, const std::vector<Target>& targets,
                                       const std::vector<Bitmap>& needles) {
-  const int repeat = GridRepeat(scale);
-  const int guesses = std::min(repeat, kGuessesPerAxis);
-  const Size size = PageSizeIn(PageGrid{scale}, picture.Dimensions());
-  const Rect whole{0, 0, size.width, size.height};
-  for (int gy = 0; gy < guesses; ++gy) {
-    for (int gx = 0; gx < guesses; ++gx) {
-      const Point shift{gx * repeat / guesses, gy * repeat / guesses};
-      Bitmap rebuilt = UnscalePage(picture, PageGrid{scale, shift}, whole);
-      if (rebuilt.IsEmpty()) return std::nullopt;
-      for (size_t i = 0; i < targets.size(); ++i) {
-        const Target& t = targets[i];
-        const Bitmap& needle = needles[i];
-        if (needle.IsEmpty()) continue;
-        // A place that the wide limits let through but no grid confirms is
-        // painted over, so the next search goes on past it.
-        Bitmap searched;
-        const Bitmap* hay = &rebuilt;
-        for (int guess = 0; guess < kMaxGuesses; ++guess) {
-          Point centre;
-          if (!Search(*hay, needle, t.tolerance + kGuessExtraTolerance, std::max(t.fuzzyPercent, kGuessFuzzyPercent),
-                      centre)) {
-            break;
-          }
-          const Point corner{centre.x - needle.Width() / 2, centre.y - needle.Height() / 2};
-          const double guessX = shift.x + corner.x * scale;
-          const double guessY = shift.y + corner.y * scale;
-          Fit fit;
-          if (std::optional<FoundScale> f = Refine(picture, scale, t, needle, guessX, guessY, fit)) {
-            if (std::optional<FoundScale> snapped = Snapped(picture, t, needle, *f, fit)) return snapped;
-            return f;
-          }
-          if (searched.IsEmpty()) {
-            searched = rebuilt.Clone();
-            hay = &searched;
-          }
-          const int half = std::max(needle.Width(), needle.Height()) / 3;
-          searched.FillRect(Rect{centre.x - half, centre.y - half, centre.x + half + 1, centre.y + half + 1}, kPaint);
+  const Bitmap binned = BinnedPage(picture, scale);
+  const Bitmap halved = binned.IsEmpty() ? Bitmap() : Halved(binned, 0, 0);
+  if (halved.IsEmpty()) return std::nullopt;
+  // A place tried is painted over, so the next search goes on past it; the
+  // paint is taken off again before the next search.
+  Bitmap searched;  // made at the first paint
+  std::vector<Rect> painted;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const Target& t = targets[i];
+    const Bitmap& needle = needles[i];
+    if (needle.IsEmpty()) continue;
+    for (const int phase : {0, 1}) {
+      const Bitmap small = Halved(needle, phase, phase);
+      if (small.IsEmpty()) continue;
+      for (const Rect& r : painted) Restore(searched, halved, r);
+      painted.clear();
+      // The search goes in raster order and the paint only adds differing
+      // pixels: rows above the last place found need no second look.
+      int top = 0;
+      for (int guess = 0; guess < kMaxGuesses; ++guess) {
+        const Bitmap below = top > 0 ? RowsFrom(searched, top) : Bitmap();
+        const Bitmap& hay = top > 0 ? below : searched.IsEmpty() ? halved : searched;
+        Point centre;
+        if (!Search(hay, small, t.tolerance + kGuessExtraTolerance, std::max(t.fuzzyPercent, kGuessFuzzyPercent),
+                    centre)) {
+          break;
         }
+        centre.y += top;
+        const Point corner{centre.x - small.Width() / 2, centre.y - small.Height() / 2};
+        Fit fit;
+        if (std::optional<FoundScale> f =
+                Confirm(picture, binned, scale, t, needle, {corner.x * 2 - phase, corner.y * 2 - phase}, fit)) {
+          if (std::optional<FoundScale> snapped = Snapped(picture, t, needle, *f, fit)) return snapped;
+          return f;
+        }
+        if (searched.IsEmpty()) searched = halved.Clone();
+        const int half = std::max(small.Width(), small.Height()) / 3;
+        const Rect r{std::max(0, centre.x - half), std::max(0, centre.y - half),
+                     std::min(searched.Width(), centre.x + half + 1), std::min(searched.Height(), centre.y + half + 1)};
+        searched.FillRect(r, kPaint);
+        painted.push_back(r);
+        top = corner.y;
       }
     }
   }

@@ -49,18 +49,20 @@ int GridRepeat(double scale);
 // not known) at each of `scales` in turn, and answers at the first scale
 // where an anchor that tells the screen, or the site's home icon, is
 // found. At scale 1 the anchors are searched as the locator searches them,
-// in the whole picture. At another scale the picture is first rebuilt at
-// that scale on a guessed grid and searched with wider limits; each place
-// found is then rebuilt on every grid the scale allows and must match with
-// the anchor's own tolerance and share of differing pixels. Where the
-// picture shows a browser's bar line above the page, grids snapped to the
-// content area below it are tried too, and one is kept where the anchor
-// fits it better.
+// in the whole picture. At another scale the picture is first binned to
+// the page's size (each page pixel the mean of the picture pixels whose
+// middles fall on it, no grid guessed) and halved, and searched with wider
+// limits; each place found is searched again on the binned page, then
+// rebuilt on every grid the scale allows and must match with the anchor's
+// own tolerance and share of differing pixels. Where the picture shows a
+// browser's bar line above the page, grids snapped to the content area
+// below it are tried too, and one is kept where the anchor fits it better.
 // nullopt when no scale shows the game.
 //
-// Cost: at each scale after 1 one rebuild of the whole picture (see
-// UnscalePage), its anchor searches, and small rebuilds around each place
-// found. Threads: user-interface thread only (uses the match tolerance).
+// Cost: at each scale after 1 one pass over the picture to bin it, the
+// anchor searches in the halved page, and small searches and rebuilds
+// (UnscalePage) around each place found. Threads: user-interface thread
+// only (uses the match tolerance).
 std::optional<FoundScale> FindPageScale(const Bitmap& picture, std::span<const double> scales = kDeviceScales);
 
 }  // namespace vz

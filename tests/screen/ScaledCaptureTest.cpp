@@ -4,6 +4,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,20 @@ TEST(ScaledCaptureTest, FinderFindsTheGridAtEveryPhase) {
       shot.page = {base.page.x - dx, base.page.y - dy};
       ExpectFound(shot, FindPageScale(cut), 1);
     }
+  }
+}
+
+// The first search at a scale is loose; only the confirmation on the
+// scale's own grids may let a place through, so a board shown at one scale
+// is found at no other.
+TEST(ScaledCaptureTest, BoardIsFoundAtNoScaleButItsOwn) {
+  for (const Shot& shot : kBoards) {
+    std::vector<double> others;
+    for (const double s : kDeviceScales) {
+      if (s != 1.0 && s != shot.scale) others.push_back(s);
+    }
+    const std::optional<FoundScale> found = FindPageScale(Load(shot.name), others);
+    EXPECT_FALSE(found.has_value()) << shot.name << " at " << (found ? found->grid.scale : 0);
   }
 }
 
