@@ -277,12 +277,17 @@ GameScreen::PageAction GameScreen::ResetZoomOrResizePage(std::optional<WindowId>
   // next one. At a device scale the window and its page child are in device
   // pixels, and the page is to be as large there as the scale makes it; its
   // edges are looked for in the rebuilt page, where the site's own lines
-  // look as at scale 1 (enlarged, some pass for a browser bar's).
+  // look as at scale 1 (enlarged, some pass for a browser bar's). A page
+  // stretched to whole device pixels fills the content area its grid was
+  // snapped to, measured on the window's own picture, where the bar line's
+  // ends are not blended with the frame.
   const Bitmap& picture = !pageGrid.IsUnscaled() && devicePicture ? *devicePicture : WindowSnapshot();
   if (picture.Width() != win->Width() + 1 || picture.Height() != win->Height() + 1) return PageAction::kNone;
   const Rect clientInWindow{client->left - win->left, client->top - win->top, client->right - win->left,
                             client->bottom - win->top};
-  const Rect p = ToWindow(FindPageArea(WindowSnapshot(), PictureToPage(pageGrid, clientInWindow), homeIconPoint));
+  const Rect p = !snapArea.IsEmpty()
+                     ? snapArea
+                     : ToWindow(FindPageArea(WindowSnapshot(), PictureToPage(pageGrid, clientInWindow), homeIconPoint));
   const int pageWidth = static_cast<int>(std::lround(kPageWidth * pageGrid.scale));
   const int pageHeight = static_cast<int>(std::lround(kPageHeight * pageGrid.ScaleY()));
   const int width = win->Width() - p.Width() + pageWidth;

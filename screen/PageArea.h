@@ -27,7 +27,8 @@ namespace vz {
 // client area in window coordinates, `onPage` a point known to lie on the
 // page, such as a game element found there. The lowest separator line above
 // that point gives the page's top and its left and right edges; the border
-// below the page is as wide as the one beside it. With no separator line the
+// below the page is the rows drawn in the colours of the one beside it (up
+// to twice as many). With no separator line the
 // whole client area is the page. The result always lies inside `client`.
 // At a device scale a separator line is as many picture rows thick as the
 // scale makes one page pixel (two at 1.5): `lineRows` is the most taken for

@@ -194,7 +194,9 @@ std::optional<FoundScale> Snapped(const Bitmap& picture, const Target& t, const 
   const Point corner{centre.x - needle.Width() / 2, centre.y - needle.Height() / 2};
   const double guessX = found.grid.CornerX() + corner.x * scale;
   const double guessY = found.grid.CornerY() + corner.y * found.grid.ScaleY();
-  const Rect whole{0, 0, picture.Width(), picture.Height()};
+  // A window's picture holds a row and a column beyond its right and
+  // bottom edges, which are no part of its frame.
+  const Rect whole{0, 0, picture.Width() - 1, picture.Height() - 1};
   const Rect page = FindPageArea(picture, whole, PageToPicture(found.grid, centre), static_cast<int>(std::ceil(scale)));
   if (page == whole || page.IsEmpty()) return std::nullopt;
   std::optional<FoundScale> best;
@@ -213,7 +215,7 @@ std::optional<FoundScale> Snapped(const Bitmap& picture, const Target& t, const 
       Point moved;
       const PageGrid rebased = Rebased(grid, moved);
       best = Found(rebased, t, {at.x + moved.x, at.y + moved.y});
-      best->contentArea = {page.left, page.top, page.right, bottom};
+      best->contentArea = page;
       best->nominalScale = ratio;
     }
   }

@@ -328,9 +328,8 @@ TEST_F(ScaledScreenTest, PictureAtNoScaleTriedIsNotLocatedAndNothingIsClicked) {
 // 1.5, and the fit is exact. A tabbed window draws its own frame and bars
 // in its client area, and stretches the page to whole device pixels below
 // them; there the site's header edge, blended into two device rows, is not
-// taken for the bars' line. The frame below the page is taken to be as
-// wide as the one beside it, which leaves the fit a device pixel or three
-// off.
+// taken for the bars' line, and the page's bottom is the one its grid was
+// snapped to.
 TEST_F(ScaledScreenTest, SitePageIsFittedToTheGamesSizeAtItsScale) {
   struct Case {
     const char* name;
@@ -341,7 +340,7 @@ TEST_F(ScaledScreenTest, SitePageIsFittedToTheGamesSizeAtItsScale) {
   };
   const Case cases[] = {
       {"chromium-1.5-site", {1500, 1080}, kPageInWindow, {1500, 1080}, 0},
-      {"chromium-tab-1.5-site", {1501, 1201}, {0, 0}, {1491, 1067}, 3},
+      {"chromium-tab-1.5-site", {1501, 1201}, {0, 0}, {1491, 1067}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -378,9 +377,9 @@ TEST_F(ScaledScreenTest, StretchedSitePageIsReadOnItsFittedGrid) {
   EXPECT_EQ(screen.ScreenMode(), ModePage);
   EXPECT_EQ(state[8], 'X');
   // The button, 190 x 36 page pixels at (450, 420), in the window's picture
-  // (the page's corner at (6, 131), 1271 x 902 device pixels for 847 x 601:
+  // (the page's corner at (6, 131), 1268 x 900 device pixels for 845 x 600:
   // the frame beside the page is a device pixel narrower than before).
-  const double sx = 1271.0 / 847, sy = 902.0 / 601;
+  const double sx = 1268.0 / 845, sy = 1.5;
   const Rect button{static_cast<int>(6 + 450 * sx), static_cast<int>(131 + 420 * sy), static_cast<int>(6 + 640 * sx),
                     static_cast<int>(131 + 456 * sy)};
   desktop.SetForegroundWindow(w);
@@ -392,11 +391,11 @@ TEST_F(ScaledScreenTest, StretchedSitePageIsReadOnItsFittedGrid) {
   EXPECT_TRUE(button.Contains(presses[0])) << "pressed at " << presses[0].x << "," << presses[0].y;
 
   // The board then comes up in the fitted window, on the same grid.
-  desktop.SetContent(w, Load("scaled/chromium-tab-1.5-fitted-board.png"));
+  desktop.SetContent(w, Load("scaled/chromium-tab-1.5-board-fitted.png"));
   flags.playing = false;
   ASSERT_GT(PassesToBoard(), 0);
   EXPECT_EQ(screen.ReadScreenState(), "stream.........X..X..");
-  const PageGrid shown = SnappedPageGrid(1.5, {6, 131}, {1271, 902});
+  const PageGrid shown = SnappedPageGrid(1.5, {6, 131}, {1268, 900});
   const ActionList actions = {0, 5, 17};
   flags.playing = true;
   desktop.ClearInput();
