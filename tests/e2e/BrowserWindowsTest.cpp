@@ -163,14 +163,20 @@ INSTANTIATE_TEST_SUITE_P(Browsers, BrowserWindowsTest,
 
 // Firefox and an ordinary tabbed Chromium window at 1.5 fill a content area
 // of whole device pixels with the page stretched (rows at 1073/715 and
-// 1067/711): the program snaps its grid to the page below the bars.
-// Disabled: both find the site page at 1.5 but the page fit takes a light
-// row above the site's header for the browser's bar line (the page comes
-// out 847 x 683 and 849 x 683), and the continue button is then not pressed
-// within the wait, so no game is played (docs/scaling.md).
-INSTANTIATE_TEST_SUITE_P(DISABLED_StretchedAtAScale, BrowserWindowsTest,
-                         ::testing::Values(BrowserWindow{"ChromiumTabbedAt1_5", {"--browser", "--scale", "1.5"}},
-                                           BrowserWindow{"FirefoxAt1_5", {"--firefox", "--scale", "1.5"}}),
+// 1067/711): the program snaps its grid to the page below the bars, and
+// again after the page fit has resized the window.
+INSTANTIATE_TEST_SUITE_P(StretchedAtAScale, BrowserWindowsTest,
+                         ::testing::Values(BrowserWindow{"ChromiumTabbedAt1_5", {"--browser", "--scale", "1.5"}}),
+                         [](const ::testing::TestParamInfo<BrowserWindow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Disabled: Firefox at 1.5 is found and fitted on the site page (845 x 597
+// page pixels), but the site's continue button is then not pressed within
+// the wait, so no game is played; not yet measured on a capture of the
+// fitted window (docs/scaling.md).
+INSTANTIATE_TEST_SUITE_P(DISABLED_FirefoxStretchedAtAScale, BrowserWindowsTest,
+                         ::testing::Values(BrowserWindow{"FirefoxAt1_5", {"--firefox", "--scale", "1.5"}}),
                          [](const ::testing::TestParamInfo<BrowserWindow>& info) {
                            return std::string(info.param.name);
                          });
