@@ -18,6 +18,9 @@ export CCACHE_NOHASHDIR := 1
 # A miss is compiled at once: the headers come from the compiler's own
 # dependency file, not from a preprocessor run of ccache's own first.
 export CCACHE_DEPEND := 1
+# The test programs' precompiled header is rebuilt with a new time in each
+# build folder; without these, ccache would compile every test that uses it.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 endif
 
 .PHONY: all deps build test unit-tests asan-tests tsan-tests fuzz-tests fuzz static-checks demo soak bench clean

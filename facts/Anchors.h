@@ -37,6 +37,13 @@ inline constexpr Anchor kAnchors[] = {
     {202, AnchorSteps({2, 7}), 5, 25, {0, 0}, ModeResults},
 };
 
+// The table's entry for anchor picture `image`; null when it is no anchor.
+constexpr const Anchor* AnchorOf(int image) {
+  for (const Anchor& a : kAnchors)
+    if (a.image == image) return &a;
+  return nullptr;
+}
+
 // The site's home icon, searched for at the window's right edge; where it
 // is found is the origin of the page modes.
 inline constexpr int kHomeIconImage = 988;

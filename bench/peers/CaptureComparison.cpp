@@ -10,11 +10,11 @@
 
 #include "bench/peers/Comparisons.h"
 #include "bench/peers/PictureWindow.h"
+#include "bench/peers/PrivateDesktop.h"
 #include "bench/peers/ServerTraffic.h"
 #include "image/Capture.h"
 #include "platform/Desktop.h"
 #include "platform/x11/SharedMemorySegment.h"
-#include "platform/x11/X11Desktop.h"
 
 namespace vz::peers {
 namespace {
@@ -42,23 +42,15 @@ void CompareCapture(const Inputs& in, Report& report) {
           .goalRatio = 3,
           .goal = "within 3x of memcpy"};
 
-  std::string error;
-  auto server = test::XServer::Start({}, &error);
-  if (!server) {
-    row.note = "no private X server: " + error;
+  const auto desktop = PrivateDesktop::Open({}, report, {row});
+  if (!desktop) return;
+  test::XServer& server = desktop->Server();
+  auto window = PictureWindow::Show(server, NoisePicture(), Point{100, 100}, "capture", "VzBench");
+  if (!window) {
+    row.note = "the window did not come up";
     report.Add(row);
     return;
   }
-  auto window = PictureWindow::Show(*server, NoisePicture(), Point{100, 100}, "capture", "VzBench");
-  auto opened = OpenX11Desktop(server->Display().c_str());
-  if (!opened.Ok()) error = opened.Message();
-  std::unique_ptr<Desktop> desktop = std::move(opened).Value();
-  if (!window || !desktop) {
-    row.note = "window or desktop did not come up: " + error;
-    report.Add(row);
-    return;
-  }
-  SetActiveDesktop(desktop.get());
 
   const int runs = in.quick ? 20 : 301;
   Bitmap shot;
@@ -88,7 +80,7 @@ void CompareCapture(const Inputs& in, Report& report) {
   // The X server's share of a capture: it fills a shared segment with the
   // same rectangle. What our capture adds to this is the window's questions.
   Row server_share = row.Share("the X server's share alone (no copy out)", "MIT-SHM GetImage round trip");
-  xcb_connection_t* c = server->Connection();
+  xcb_connection_t* c = server.Connection();
   auto segment = x11::SharedMemorySegment::Create(c, bytes);
   if (segment) {
     bool got = true;
@@ -96,12 +88,12 @@ void CompareCapture(const Inputs& in, Report& report) {
     std::tie(server_share.ourMs, server_share.peerMs) = PairedMedianMs(
         runs,
         [&] {
-          auto* reply = xcb_shm_get_image_reply(
-              c,
-              xcb_shm_get_image(c, server->Root(), 100, 100, static_cast<uint16_t>(shot.Width()),
-                                static_cast<uint16_t>(shot.Height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                                segment->Segment(), 0),
-              nullptr);
+          auto* reply =
+              xcb_shm_get_image_reply(c,
+                                      xcb_shm_get_image(c, server.Root(), 100, 100, static_cast<uint16_t>(shot.Width()),
+                                                        static_cast<uint16_t>(shot.Height()), ~0u,
+                                                        XCB_IMAGE_FORMAT_Z_PIXMAP, segment->Segment(), 0),
+                                      nullptr);
           got = got && reply != nullptr;
           std::free(reply);
         },
@@ -123,20 +115,18 @@ void CompareCapture(const Inputs& in, Report& report) {
     std::tie(bare.ourMs, bare.peerMs) = PairedMedianMs(
         runs,
         [&] {
-          std::free(xcb_shm_get_image_reply(
-              c,
-              xcb_shm_get_image(c, server->Root(), 100, 100, static_cast<uint16_t>(shot.Width()),
-                                static_cast<uint16_t>(shot.Height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                                segment->Segment(), 0),
-              nullptr));
+          std::free(
+              xcb_shm_get_image_reply(c,
+                                      xcb_shm_get_image(c, server.Root(), 100, 100, static_cast<uint16_t>(shot.Width()),
+                                                        static_cast<uint16_t>(shot.Height()), ~0u,
+                                                        XCB_IMAGE_FORMAT_Z_PIXMAP, segment->Segment(), 0),
+                                      nullptr));
           std::memcpy(out.data(), segment->Data(), bytes);
           asm volatile("" : : "r"(out.data()) : "memory");
         },
         copy);
   }
   report.Add(bare);
-
-  SetActiveDesktop(nullptr);
 }
 
 }  // namespace vz::peers

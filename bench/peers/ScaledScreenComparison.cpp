@@ -9,6 +9,7 @@
 
 #include "bench/peers/Comparisons.h"
 #include "bench/peers/PictureWindow.h"
+#include "bench/peers/PrivateDesktop.h"
 #include "facts/BoardLayout.h"
 #include "facts/GameColours.h"
 #include "image/Capture.h"
@@ -16,7 +17,6 @@
 #include "image/Toolkit.h"
 #include "platform/Desktop.h"
 #include "platform/FakeDesktop.h"
-#include "platform/x11/X11Desktop.h"
 #include "recog/TextRecog.h"
 #include "screen/GameScreen.h"
 
@@ -83,30 +83,18 @@ void CompareColdAndLocated(const Inputs& in, const Bitmap& plain, const Bitmap& 
               .peer = "SnapshotWindow alone (at 2)",
               .goalRatio = 3,
               .goal = "within 3x of the bare capture"};
-  std::string error;
-  auto server = test::XServer::Start({.width = 2560, .height = 1600}, &error);
-  std::unique_ptr<Desktop> desktop;
-  if (server) {
-    auto opened = OpenX11Desktop(server->Display().c_str());
-    error = opened.Message();
-    desktop = std::move(opened).Value();
-  }
-  if (!desktop) {
-    cold.note = located.note = "no private X server: " + error;
-    report.Add(cold);
-    report.Add(located);
-    return;
-  }
-  SetActiveDesktop(desktop.get());
+  const auto desktop = PrivateDesktop::Open({.width = 2560, .height = 1600}, report, {cold, located});
+  if (!desktop) return;
+  test::XServer& server = desktop->Server();
   const int coldRuns = in.quick ? 3 : 7;
 
   // One window at a time, so the locator cannot pick another one.
   ColdLocate atOne, atScale, hinted;
   {
-    auto window = PictureWindow::Show(*server, plain, Point{0, 0}, "Tulo", "VzBench");
+    auto window = PictureWindow::Show(server, plain, Point{0, 0}, "Tulo", "VzBench");
     if (window) atOne = LocateCold(coldRuns, 0);
   }
-  auto window = PictureWindow::Show(*server, scaled, Point{0, 0}, "Tulo", "VzBench");
+  auto window = PictureWindow::Show(server, scaled, Point{0, 0}, "Tulo", "VzBench");
   if (window) {
     atScale = LocateCold(coldRuns, 0);
     hinted = LocateCold(coldRuns, kScale);
@@ -129,7 +117,6 @@ void CompareColdAndLocated(const Inputs& in, const Bitmap& plain, const Bitmap& 
   if (!window || !screen.IsLocated()) {
     located.note = "the board at 2 was not located";
     report.Add(located);
-    SetActiveDesktop(nullptr);
     return;
   }
   const int runs = in.quick ? 10 : 201;
@@ -151,8 +138,6 @@ void CompareColdAndLocated(const Inputs& in, const Bitmap& plain, const Bitmap& 
   located.qualityOk = state.substr(0, 6) == "stream";
   located.peerResult = ok ? std::to_string(shot.Width()) + "x" + std::to_string(shot.Height()) : "capture failed";
   report.Add(located);
-  window.reset();
-  SetActiveDesktop(nullptr);
 }
 
 // One tile's letter read the way the board reader reads it: at scale 1 from

@@ -7,12 +7,12 @@
 #include "bench/peers/Captures.h"
 #include "bench/peers/Comparisons.h"
 #include "bench/peers/PictureWindow.h"
+#include "bench/peers/PrivateDesktop.h"
 #include "bench/peers/ServerTraffic.h"
 #include "image/Capture.h"
 #include "image/ImageSearch.h"
 #include "image/Toolkit.h"
 #include "platform/Desktop.h"
-#include "platform/x11/X11Desktop.h"
 #include "screen/GameScreen.h"
 
 namespace vz::peers {
@@ -32,20 +32,9 @@ void CompareScreenReading(const Inputs& in, Report& report) {
     report.Add(row);
     return;
   }
-  std::string error;
-  auto server = test::XServer::Start({}, &error);
-  std::unique_ptr<Desktop> desktop;
-  if (server) {
-    auto opened = OpenX11Desktop(server->Display().c_str());
-    error = opened.Message();
-    desktop = std::move(opened).Value();
-  }
-  if (!desktop) {
-    row.note = "no private X server: " + error;
-    report.Add(row);
-    return;
-  }
-  SetActiveDesktop(desktop.get());
+  const auto desktop = PrivateDesktop::Open({}, report, {row});
+  if (!desktop) return;
+  test::XServer& server = desktop->Server();
 
   // The board (where all six tiles are read) when a capture shows one,
   // otherwise the first capture the locator recognises. One window at a
@@ -53,7 +42,7 @@ void CompareScreenReading(const Inputs& in, Report& report) {
   const Capture* chosen = nullptr;
   int chosenMode = -1;
   for (const Capture& cap : captures) {
-    auto window = PictureWindow::Show(*server, cap.picture, Point{0, 0}, "Tulo - " + cap.name, "VzBench");
+    auto window = PictureWindow::Show(server, cap.picture, Point{0, 0}, "Tulo - " + cap.name, "VzBench");
     if (!window) continue;
     GameScreen probe;
     // A cold locator sweeps one part of the window per pass.
@@ -69,10 +58,9 @@ void CompareScreenReading(const Inputs& in, Report& report) {
       break;
     }
   }
-  auto window = chosen ? PictureWindow::Show(*server, chosen->picture, Point{0, 0}, "Tulo", "VzBench") : nullptr;
+  auto window = chosen ? PictureWindow::Show(server, chosen->picture, Point{0, 0}, "Tulo", "VzBench") : nullptr;
   if (!window) {
     row.note = "the locator found the game in none of the captures";
-    SetActiveDesktop(nullptr);
     report.Add(row);
     return;
   }
@@ -117,8 +105,6 @@ void CompareScreenReading(const Inputs& in, Report& report) {
   home.peerResult = "-";
   home.qualityOk = true;
   report.Add(home);
-  window.reset();
-  SetActiveDesktop(nullptr);
 }
 
 }  // namespace vz::peers

@@ -138,7 +138,9 @@ TEST_P(GameArrivesUnderMainWindowTest, StepsAsideOnlyFromAGameThatTurnsUpUnderIt
   row.change(*this);
   const Rect placed = *desktop.WindowRect(main);
   host.RunFor(1500);
-  if (!row.notice.empty()) EXPECT_EQ(host.panes[kPaneStatus], row.notice);
+  if (!row.notice.empty()) {
+    EXPECT_EQ(host.panes[kPaneStatus], row.notice);
+  }
   host.RunFor(3000);
 
   const Rect at = *desktop.WindowRect(main);

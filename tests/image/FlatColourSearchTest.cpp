@@ -111,7 +111,9 @@ TEST_F(FlatColourSearchTest, LastCandidateFoundExactlyUpToTheAllowance) {
     Point at{-9, -9};
     const bool found = FindImageFuzzy(hay, needle, at, 15);
     EXPECT_EQ(found, spoiled <= allowance);
-    if (found) EXPECT_EQ(at, (Point{ox + 11, oy + 11}));
+    if (found) {
+      EXPECT_EQ(at, (Point{ox + 11, oy + 11}));
+    }
   }
 }
 

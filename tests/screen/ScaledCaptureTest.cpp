@@ -11,12 +11,10 @@
 #include "facts/Anchors.h"
 #include "facts/BoardLayout.h"
 #include "facts/GameColours.h"
+#include "image/AnchorSearch.h"
 #include "image/Capture.h"
-#include "image/ImageSearch.h"
 #include "image/PageUnscale.h"
 #include "image/PictureFile.h"
-#include "image/ResourceBitmap.h"
-#include "image/Toolkit.h"
 #include "recog/TextRecog.h"
 #include "screen/ScaleFinder.h"
 
@@ -69,21 +67,6 @@ Bitmap Load(const std::string& name) {
   return std::move(p).Value();
 }
 
-const Anchor& AnchorOf(int image) {
-  for (const Anchor& a : kAnchors)
-    if (a.image == image) return a;
-  return kAnchors[0];
-}
-
-// Where the anchor is found in `picture` with the locator's own limits.
-std::optional<Point> FindAnchor(const Bitmap& picture, int image) {
-  const Anchor& a = AnchorOf(image);
-  ScopedMatchTolerance tolerance(a.tolerance);
-  Point at;
-  if (!FindImageFuzzy(picture, LoadResourceBitmap(image), at, a.fuzzyPercent)) return std::nullopt;
-  return at;
-}
-
 // The board's page pixels the tests rebuild: the six tiles and both board
 // anchors, 157 at the origin and 217 left of the tiles.
 constexpr Rect kBoardArea{50, 280, 760, 410};
@@ -124,9 +107,9 @@ void ExpectBoardReadOn(const Bitmap& picture, const PageGrid& grid, Point pageOr
     letters += letter == std::string::npos ? '.' : text[letter];
   }
   EXPECT_EQ(letters, "stream") << name;
-  EXPECT_EQ(FindAnchor(rebuilt, 157), origin) << name;
-  const Anchor& leaves = AnchorOf(217);
-  EXPECT_EQ(FindAnchor(rebuilt, 217), (Point{origin.x - leaves.originOffset.x, origin.y - leaves.originOffset.y}))
+  EXPECT_EQ(FindAnchor(rebuilt, *AnchorOf(157)), origin) << name;
+  const Anchor& leaves = *AnchorOf(217);
+  EXPECT_EQ(FindAnchor(rebuilt, leaves), (Point{origin.x - leaves.originOffset.x, origin.y - leaves.originOffset.y}))
       << name;
 }
 

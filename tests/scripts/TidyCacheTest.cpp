@@ -91,7 +91,9 @@ TEST(TidyCacheTest, CleanResultStandsForEveryCheckoutUntilAnIncludedHeaderChange
     const TidyRun run = RunTidy(c.root, cache.Path());
     EXPECT_EQ(run.code, c.code) << run.output << run.log;
     EXPECT_NE(run.output.find(c.output), std::string::npos) << run.output;
-    if (c.code != 0) EXPECT_NE(run.log.find("using decl 'f' is unused"), std::string::npos) << run.log;
+    if (c.code != 0) {
+      EXPECT_NE(run.log.find("using decl 'f' is unused"), std::string::npos) << run.log;
+    }
   }
 }
 

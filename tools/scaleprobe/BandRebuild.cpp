@@ -10,11 +10,9 @@
 #include "facts/BoardLayout.h"
 #include "facts/GameColours.h"
 #include "facts/ScreenState.h"
+#include "image/AnchorSearch.h"
 #include "image/Capture.h"
-#include "image/ImageSearch.h"
 #include "image/PageUnscale.h"
-#include "image/ResourceBitmap.h"
-#include "image/Toolkit.h"
 #include "recog/TextRecog.h"
 #include "tools/scaleprobe/Commands.h"
 #include "tools/scaleprobe/Probe.h"
@@ -112,21 +110,6 @@ Bitmap RebuildFine(const Bitmap& device, double sx, double sy, double ox, double
   return out;
 }
 
-const Anchor& AnchorOf(int image) {
-  for (const Anchor& a : kAnchors)
-    if (a.image == image) return a;
-  return kAnchors[0];
-}
-
-// Where the anchor is found with the locator's own limits.
-std::optional<Point> FindAnchor(const Bitmap& picture, int image) {
-  const Anchor& a = AnchorOf(image);
-  ScopedMatchTolerance tolerance(a.tolerance);
-  Point at;
-  if (!FindImageFuzzy(picture, LoadResourceBitmap(image), at, a.fuzzyPercent)) return std::nullopt;
-  return at;
-}
-
 // What the scale-1 readers make of a rebuilt board whose game origin is
 // `origin`: the six letters and whether each board anchor is where it
 // belongs.
@@ -141,8 +124,8 @@ void ReadBoard(const char* name, const Bitmap& rebuilt, Point origin) {
     const size_t letter = text.find_first_not_of('.');
     letters += letter == std::string::npos ? '.' : text[letter];
   }
-  const std::optional<Point> a157 = FindAnchor(rebuilt, 157), a217 = FindAnchor(rebuilt, 217);
-  const Anchor& leaves = AnchorOf(217);
+  const Anchor& leaves = *AnchorOf(217);
+  const std::optional<Point> a157 = FindAnchor(rebuilt, *AnchorOf(157)), a217 = FindAnchor(rebuilt, leaves);
   const Point at217{origin.x - leaves.originOffset.x, origin.y - leaves.originOffset.y};
   std::printf("| %s | %s | %s | %s |\n", name, letters.c_str(), a157 && *a157 == origin ? "found" : "not found",
               a217 && *a217 == at217 ? "found" : "not found");
