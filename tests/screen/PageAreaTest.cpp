@@ -118,16 +118,19 @@ TEST(PageAreaTest, FindsThePageBelowTheBrowsersOwnBars) {
   }
 }
 
+// A tabbed Chromium window at 1.5, as it draws its bars above the page.
+const Layout kTabbedAt1_5{"tabbed Chromium at 1.5",
+                          {0, 0, 1000, 720},
+                          6,
+                          {{60, kTabStrip, true}, {51, kToolbar, true}, {9, kToolbar}, {2, kChromiumLine}},
+                          false};
+
 // At 1.5 Chromium draws its line two device rows thick: taken as one line
 // when the caller allows for the scale, and not when it does not (the rows
 // above it are then searched for another).
 TEST(PageAreaTest, TakesALineDrawnAtAScaleAsOneLine) {
-  const Rect ownFrame{0, 0, 1000, 720};
-  const Layout tabbed{"tabbed Chromium at 1.5",
-                      ownFrame,
-                      6,
-                      {{60, kTabStrip, true}, {51, kToolbar, true}, {9, kToolbar}, {2, kChromiumLine}},
-                      false};
+  const Layout& tabbed = kTabbedAt1_5;
+  const Rect& ownFrame = tabbed.client;
   Point icon;
   const Bitmap picture = Draw(tabbed, icon);
   EXPECT_EQ(FindPageArea(picture, ownFrame, icon, 2), (Rect{6, 122, 994, 714}));
@@ -139,12 +142,8 @@ TEST(PageAreaTest, TakesALineDrawnAtAScaleAsOneLine) {
 // tabbed Chromium window): flat rows under a flat band, but steps of an
 // edge, not a line. The bar line above is the page's.
 TEST(PageAreaTest, TakesNoEdgeBlendedAtAScaleForALine) {
-  const Rect ownFrame{0, 0, 1000, 720};
-  const Layout tabbed{"tabbed Chromium at 1.5",
-                      ownFrame,
-                      6,
-                      {{60, kTabStrip, true}, {51, kToolbar, true}, {9, kToolbar}, {2, kChromiumLine}},
-                      false};
+  const Layout& tabbed = kTabbedAt1_5;
+  const Rect& ownFrame = tabbed.client;
   Point icon;
   Bitmap picture = Draw(tabbed, icon);
   const int headerTop = 122 + 80;

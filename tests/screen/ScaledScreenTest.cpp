@@ -86,6 +86,21 @@ class ScaledScreenTest : public test::FakeDesktopFixture {
   }
   Rect Shown(double scale, const Rect& region) const { return Shown(PageGrid{scale, kPageInWindow}, region); }
 
+  // Presses `actions` in window `w` as play does; each press must land in
+  // its element as the window shows it on `shown`.
+  void ExpectPressedWhereShown(WindowId w, const ActionList& actions, const PageGrid& shown) {
+    desktop.SetForegroundWindow(w);
+    flags.playing = true;
+    desktop.ClearInput();
+    screen.ClickRegions(actions);
+    const std::vector<Point> presses = Presses();
+    ASSERT_EQ(presses.size(), actions.size());
+    for (size_t i = 0; i < actions.size(); ++i) {
+      EXPECT_TRUE(Shown(shown, screen.Region(actions[i])).Contains(presses[i]))
+          << "element " << actions[i] << " at " << presses[i].x << "," << presses[i].y;
+    }
+  }
+
   // Where each press landed, in window pixels.
   std::vector<Point> Presses() {
     std::vector<Point> out;
@@ -140,17 +155,7 @@ TEST_F(ScaledScreenTest, BoardAtADeviceScaleIsReadAndItsElementsClickedWhereTheW
     EXPECT_EQ(reading.scale, c.scale);
     EXPECT_EQ(reading.origin, PageToPicture(PageGrid{c.scale, kPageInWindow}, kBoardOrigin));
 
-    desktop.SetForegroundWindow(w);
-    flags.playing = true;
-    desktop.ClearInput();
-    screen.ClickRegions(actions);
-    const std::vector<Point> presses = Presses();
-    ASSERT_EQ(presses.size(), actions.size());
-    for (size_t i = 0; i < actions.size(); ++i) {
-      const Rect element = Shown(c.scale, screen.Region(actions[i]));
-      EXPECT_TRUE(element.Contains(presses[i]))
-          << "element " << actions[i] << " at " << presses[i].x << "," << presses[i].y;
-    }
+    ExpectPressedWhereShown(w, actions, PageGrid{c.scale, kPageInWindow});
     EXPECT_FALSE(screen.PageTooSmall());
     desktop.CloseWindow(w);
     screen.Locate();  // forgets the closed window
@@ -186,16 +191,7 @@ TEST_F(ScaledScreenTest, PageStretchedToWholeDevicePixelsIsReadAndClickedWhereTh
     EXPECT_EQ(screen.GoldMarkerCount(), 30);
     EXPECT_EQ(PageToPicture(screen.Grid(), screen.GetOrigin()), PageToPicture(shown, kBoardOrigin));
 
-    desktop.SetForegroundWindow(w);
-    flags.playing = true;
-    desktop.ClearInput();
-    screen.ClickRegions(actions);
-    const std::vector<Point> presses = Presses();
-    ASSERT_EQ(presses.size(), actions.size());
-    for (size_t i = 0; i < actions.size(); ++i) {
-      EXPECT_TRUE(Shown(shown, screen.Region(actions[i])).Contains(presses[i]))
-          << "element " << actions[i] << " at " << presses[i].x << "," << presses[i].y;
-    }
+    ExpectPressedWhereShown(w, actions, shown);
     desktop.CloseWindow(w);
     screen.Locate();  // forgets the closed window
   }
@@ -227,14 +223,7 @@ TEST_F(ScaledScreenTest, NextRoundButtonIsFoundOnThePageRebuiltAtAScaleAndEnterI
     EXPECT_EQ(screen.Grid().scale, c.scale);
     EXPECT_EQ(screen.ReadScreenState(), c.state);
 
-    desktop.SetForegroundWindow(w);
-    flags.playing = true;
-    desktop.ClearInput();
-    screen.ClickRegions({c.button});
-    const std::vector<Point> presses = Presses();
-    ASSERT_EQ(presses.size(), 1u);
-    EXPECT_TRUE(Shown(c.scale, screen.Region(c.button)).Contains(presses[0]))
-        << "pressed at " << presses[0].x << "," << presses[0].y;
+    ExpectPressedWhereShown(w, {c.button}, PageGrid{c.scale, kPageInWindow});
     desktop.CloseWindow(w);
     screen.Locate();  // forgets the closed window
   }
@@ -395,17 +384,7 @@ TEST_F(ScaledScreenTest, StretchedSitePageIsReadOnItsFittedGrid) {
   flags.playing = false;
   ASSERT_GT(PassesToBoard(), 0);
   EXPECT_EQ(screen.ReadScreenState(), "stream.........X..X..");
-  const PageGrid shown = SnappedPageGrid(1.5, {6, 131}, {1268, 900});
-  const ActionList actions = {0, 5, 17};
-  flags.playing = true;
-  desktop.ClearInput();
-  screen.ClickRegions(actions);
-  const std::vector<Point> board = Presses();
-  ASSERT_EQ(board.size(), actions.size());
-  for (size_t i = 0; i < actions.size(); ++i) {
-    EXPECT_TRUE(Shown(shown, screen.Region(actions[i])).Contains(board[i]))
-        << "element " << actions[i] << " at " << board[i].x << "," << board[i].y;
-  }
+  ExpectPressedWhereShown(w, {0, 5, 17}, SnappedPageGrid(1.5, {6, 131}, {1268, 900}));
 }
 
 // A page at one scale on a whole-pixel grid is drawn at the fitted size
