@@ -181,10 +181,34 @@ TEST_F(TrayTest, MinimiseHidesToTheTrayAndDoubleClickBringsItBackWhereTheUserPut
   const XWindow opened = *MainWindow();
   const int grabX = opened.x + opened.width / 2;
   const int grabY = opened.y - 8;
-  Xdotool({"mousemove", std::to_string(grabX), std::to_string(grabY), "mousedown", "1", "mousemove",
-           std::to_string(grabX - 300), std::to_string(grabY + 150), "sleep", "0.2", "mousemove",
-           std::to_string(grabX - 310), std::to_string(grabY + 160), "mouseup", "1"});
-  ASSERT_TRUE(WaitUntil([&] { return MainWindow()->x != opened.x || MainWindow()->y != opened.y; }));
+  // On a loaded machine the window manager may miss a drag's first moves;
+  // the user would simply drag again.
+  bool moved = false;
+  for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
+    Xdotool({"mousemove",
+             std::to_string(grabX),
+             std::to_string(grabY),
+             "sleep",
+             "0.2",
+             "mousedown",
+             "1",
+             "sleep",
+             "0.2",
+             "mousemove",
+             std::to_string(grabX - 300),
+             std::to_string(grabY + 150),
+             "sleep",
+             "0.2",
+             "mousemove",
+             std::to_string(grabX - 310),
+             std::to_string(grabY + 160),
+             "sleep",
+             "0.2",
+             "mouseup",
+             "1"});
+    moved = WaitUntil([&] { return MainWindow()->x != opened.x || MainWindow()->y != opened.y; }, 3000);
+  }
+  ASSERT_TRUE(moved);
   // Written once the window has come to rest.
   ASSERT_TRUE(WaitUntil([&] { return ReadFile(folder_ / "Karvo.ini").find("[PLACEMENT]") != std::string::npos; }))
       << ReadFile(folder_ / "Karvo.ini");
