@@ -160,6 +160,24 @@ Rect PageToPicture(const PageGrid& grid, const Rect& area) {
           edge(grid.origin.x, fx, sx, area.right), edge(grid.origin.y, fy, sy, area.bottom)};
 }
 
+// A press hits page pixel `page` or later when u >= page, and before
+// `page` under both roundings when u < page - 0.5. The slack keeps a
+// pixel whose u lands on an edge, where the browser's own arithmetic may
+// fall either side of it, out of the area.
+Rect PageToPress(const PageGrid& grid, const Rect& area) {
+  if (grid.IsUnscaled()) return PageToPicture(grid, area);
+  constexpr double kSlack = 1e-3;
+  const auto first = [](int origin, double fraction, double scale, int page) {
+    return origin + static_cast<int>(std::ceil(page * scale + fraction + kSlack));
+  };
+  const auto end = [](int origin, double fraction, double scale, int page) {
+    return origin + static_cast<int>(std::ceil((page - 0.5) * scale + fraction - kSlack));
+  };
+  const double sx = grid.scale, sy = grid.ScaleY(), fx = grid.fractionX, fy = grid.fractionY;
+  return {first(grid.origin.x, fx, sx, area.left), first(grid.origin.y, fy, sy, area.top),
+          end(grid.origin.x, fx, sx, area.right), end(grid.origin.y, fy, sy, area.bottom)};
+}
+
 Rect PictureToPage(const PageGrid& grid, const Rect& area) {
   const auto edge = [](int origin, double fraction, double scale, int picture) {
     return static_cast<int>(std::ceil((picture - origin - fraction) / scale - 0.5));

@@ -61,6 +61,15 @@ Rect PageToPicture(const PageGrid& grid, const Rect& area);
 // bottom exclusive): the inverse of the above.
 Rect PictureToPage(const PageGrid& grid, const Rect& area);
 
+// The picture pixels a press may land on to hit page rectangle `area`
+// (right and bottom exclusive, in both). A browser takes a press on picture
+// pixel x as page point u = (x - corner) / scale, from the pixel's corner
+// rather than its middle, and hits the page pixel under u: Chromium rounds
+// u down, Firefox to the nearest. Every pixel returned hits `area` either
+// way, so at a scale the result may be a pixel smaller on each side than
+// PageToPicture's. At scale 1, `area` moved by the origin.
+Rect PageToPress(const PageGrid& grid, const Rect& area);
+
 // Scales a device picture may be undone at, on each axis; others give an
 // empty result.
 inline constexpr double kMinPageScale = 1.0;

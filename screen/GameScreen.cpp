@@ -678,7 +678,7 @@ bool GameScreen::ClickRegions(const ActionList& actions) {
     if (button && p == lastButton && ActiveDesktop().TickCount() - lastButtonTick < kButtonRepeatMs) break;
     // The game must still lie where this step read it.
     if (!AnchorStillInPlace()) break;
-    ClickInRect(gameWindow, target, 0, true, false, 20, 0, 8);
+    ClickInRect(gameWindow, PageToPress(pageGrid, regions[static_cast<size_t>(p)]), 0, true, false, 20, 0, 8);
     lastButton = button ? p : -1;
     lastButtonMode = screenMode;
     lastButtonTick = ActiveDesktop().TickCount();

@@ -173,6 +173,57 @@ TEST(PageUnscaleTest, ResnappedGridFollowsTheResizedContentArea) {
   }
 }
 
+// A browser hits the page pixel under a press's corner, not its middle:
+// Chromium rounds the page point down, Firefox to the nearest. Every pixel
+// of the press area hits the element under both, and the area loses at most
+// a pixel a side against the pixels that show the element. The results'
+// play-again button at 1.25 is the case a live game pressed a page row
+// above, when presses were chosen among the pixels showing it.
+TEST(PageUnscaleTest, EveryPixelOfThePressAreaHitsTheElementWhicheverWayTheBrowserRounds) {
+  struct Case {
+    const char* name;
+    PageGrid grid;
+    Rect element;  // page pixels
+  };
+  PageGrid stretched = SnappedPageGrid(1.5, {6, 131}, {1268, 900});
+  stretched.fractionX = 0.37;
+  const Case cases[] = {
+      {"play again at 1.25", {1.25, {0, 0}}, {325, 497, 494, 544}},
+      {"start's play at 1.25", {1.25, {3, 41}}, {363, 322, 505, 368}},
+      {"a tile at 1.5", {1.5, {1, 20}}, {141, 283, 201, 341}},
+      {"edges on whole pixels at 2", {2.0, {1, 30}}, {100, 200, 160, 247}},
+      {"a stretched page at 1.5", stretched, {450, 420, 640, 456}},
+      {"Firefox's 175 %", SnappedPageGrid(30.0 / 17, {1, 169}, {1765, 1264}), {355, 4, 491, 51}},
+  };
+  // The page pixel a press on picture coordinate x hits along one axis.
+  const auto hit = [](int x, int origin, double fraction, double scale, bool nearest) {
+    const double u = (x - origin - fraction) / scale;
+    return static_cast<int>(nearest ? std::floor(u + 0.5) : std::floor(u));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PageGrid& g = c.grid;
+    const Rect press = PageToPress(g, c.element);
+    const Rect shown = PageToPicture(g, c.element);
+    EXPECT_LE(press.left - shown.left, 1);
+    EXPECT_LE(press.top - shown.top, 1);
+    EXPECT_LE(shown.right - press.right, 1);
+    EXPECT_LE(shown.bottom - press.bottom, 1);
+    for (const bool nearest : {false, true}) {
+      for (int x = press.left; x < press.right; ++x) {
+        const int u = hit(x, g.origin.x, g.fractionX, g.scale, nearest);
+        EXPECT_TRUE(u >= c.element.left && u < c.element.right) << "column " << x << " hits " << u;
+      }
+      for (int y = press.top; y < press.bottom; ++y) {
+        const int v = hit(y, g.origin.y, g.fractionY, g.ScaleY(), nearest);
+        EXPECT_TRUE(v >= c.element.top && v < c.element.bottom) << "row " << y << " hits " << v;
+      }
+    }
+  }
+  // At scale 1 a press hits the pixel it lands on: the element moved.
+  EXPECT_EQ(PageToPress(PageGrid{1.0, {4, 9}}, Rect{10, 20, 30, 40}), (Rect{14, 29, 34, 49}));
+}
+
 TEST(PageUnscaleTest, AtScaleOneCopiesTheRegionUnchangedWithBlackBeyondThePicture) {
   const Bitmap picture = BlockPage(30, 20, 3);
   const PageGrid grid{1.0, {4, 2}};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -33,6 +34,19 @@ Bitmap Load(const std::filesystem::path& name) {
   PictureResult p = ReadPictureFile(std::filesystem::path(VZ_TEST_DATA_DIR) / "screens" / name);
   EXPECT_TRUE(p.Ok()) << name << ": " << p.Message();
   return std::move(p).Value();
+}
+
+// Whether a press at window pixel `at` hits page rectangle `page` in a
+// window showing the page on `grid`, as a browser takes it: the page point
+// under the pixel's corner, rounded down (Chromium) and to the nearest
+// (Firefox).
+bool HitsPage(const PageGrid& grid, const Rect& page, Point at) {
+  const double u = (at.x - grid.CornerX()) / grid.scale, v = (at.y - grid.CornerY()) / grid.ScaleY();
+  for (const double shift : {0.0, 0.5}) {
+    if (!page.Contains(Point{static_cast<int>(std::floor(u + shift)), static_cast<int>(std::floor(v + shift))}))
+      return false;
+  }
+  return true;
 }
 
 class ScaledScreenTest : public test::FakeDesktopFixture {
@@ -76,18 +90,18 @@ class ScaledScreenTest : public test::FakeDesktopFixture {
     return screen.ReadScreenState();
   }
 
-  // A page rectangle of the screen's as the window shows it on `grid`, found
-  // through the game's own origin rather than through the screen's grid.
-  Rect Shown(const PageGrid& grid, const Rect& region) const {
+  // Whether a press at window pixel `at` hits page rectangle `region` of the
+  // screen's in a window showing the page on `grid`.
+  bool Hits(const PageGrid& grid, const Rect& region, Point at) const {
     const Point o = screen.GetOrigin();
-    const Rect page{region.left - o.x + kBoardOrigin.x, region.top - o.y + kBoardOrigin.y,
-                    region.right - o.x + kBoardOrigin.x, region.bottom - o.y + kBoardOrigin.y};
-    return PageToPicture(grid, page);
+    return HitsPage(grid,
+                    Rect{region.left - o.x + kBoardOrigin.x, region.top - o.y + kBoardOrigin.y,
+                         region.right - o.x + kBoardOrigin.x, region.bottom - o.y + kBoardOrigin.y},
+                    at);
   }
-  Rect Shown(double scale, const Rect& region) const { return Shown(PageGrid{scale, kPageInWindow}, region); }
 
-  // Presses `actions` in window `w` as play does; each press must land in
-  // its element as the window shows it on `shown`.
+  // Presses `actions` in window `w` as play does; each press must hit its
+  // element as the window shows it on `shown`.
   void ExpectPressedWhereShown(WindowId w, const ActionList& actions, const PageGrid& shown) {
     desktop.SetForegroundWindow(w);
     flags.playing = true;
@@ -96,7 +110,7 @@ class ScaledScreenTest : public test::FakeDesktopFixture {
     const std::vector<Point> presses = Presses();
     ASSERT_EQ(presses.size(), actions.size());
     for (size_t i = 0; i < actions.size(); ++i) {
-      EXPECT_TRUE(Shown(shown, screen.Region(actions[i])).Contains(presses[i]))
+      EXPECT_TRUE(Hits(shown, screen.Region(actions[i]), presses[i]))
           << "element " << actions[i] << " at " << presses[i].x << "," << presses[i].y;
     }
   }
@@ -365,26 +379,25 @@ TEST_F(ScaledScreenTest, StretchedSitePageIsReadOnItsFittedGrid) {
   for (int pass = 0; pass < kPassesToFind && state[8] != 'X'; ++pass) state = screen.ReadScreenState();
   EXPECT_EQ(screen.ScreenMode(), ModePage);
   EXPECT_EQ(state[8], 'X');
-  // The button, 190 x 36 page pixels at (450, 420), in the window's picture
-  // (the page's corner at (6, 131), 1268 x 900 device pixels for 845 x 600:
-  // the frame beside the page is a device pixel narrower than before).
-  const double sx = 1268.0 / 845, sy = 1.5;
-  const Rect button{static_cast<int>(6 + 450 * sx), static_cast<int>(131 + 420 * sy), static_cast<int>(6 + 640 * sx),
-                    static_cast<int>(131 + 456 * sy)};
+  // The button, 190 x 36 page pixels at (450, 420), with the page's corner
+  // at (6, 131), 1268 x 900 device pixels for 845 x 600: the frame beside
+  // the page is a device pixel narrower than before.
+  const PageGrid fittedGrid = SnappedPageGrid(1.5, {6, 131}, {1268, 900});
+  const Rect button{450, 420, 640, 456};
   desktop.SetForegroundWindow(w);
   flags.playing = true;
   desktop.ClearInput();
   screen.ClickRegions({8});
   const std::vector<Point> presses = Presses();
   ASSERT_EQ(presses.size(), 1u);
-  EXPECT_TRUE(button.Contains(presses[0])) << "pressed at " << presses[0].x << "," << presses[0].y;
+  EXPECT_TRUE(HitsPage(fittedGrid, button, presses[0])) << "pressed at " << presses[0].x << "," << presses[0].y;
 
   // The board then comes up in the fitted window, on the same grid.
   desktop.SetContent(w, Load("scaled/chromium-tab-1.5-board-fitted.png"));
   flags.playing = false;
   ASSERT_GT(PassesToBoard(), 0);
   EXPECT_EQ(screen.ReadScreenState(), "stream.........X..X..");
-  ExpectPressedWhereShown(w, {0, 5, 17}, SnappedPageGrid(1.5, {6, 131}, {1268, 900}));
+  ExpectPressedWhereShown(w, {0, 5, 17}, fittedGrid);
 }
 
 // A page at one scale on a whole-pixel grid is drawn at the fitted size
