@@ -455,10 +455,8 @@ bool GameScreen::FindScale() {
   scalesTried = 0;
   // The first search of the rebuilt page looks where the finder saw the
   // anchor.
-  Point offset;
-  for (const Anchor& a : kAnchors) {
-    if (a.image == f->anchorImage) offset = a.originOffset;
-  }
+  const Anchor* anchor = AnchorOf(f->anchorImage);
+  const Point offset = anchor ? anchor->originOffset : Point{};
   anchorPoint = Point{f->pageOrigin.x - offset.x, f->pageOrigin.y - offset.y};
   screenMode = f->mode;
   located = true;

@@ -17,6 +17,7 @@
 #include "image/PictureFile.h"
 #include "recog/TextRecog.h"
 #include "screen/ScaleFinder.h"
+#include "tests/screen/StretchedCaptures.h"
 
 namespace vz {
 namespace {
@@ -134,21 +135,8 @@ TEST(ScaledCaptureTest, BoardIsFoundAtItsScaleAndReadsItsLettersAndAnchors) {
 // rows (and at 175 %, a pixel ratio of 30/17, its columns too) have a scale
 // of their own: on one grid at the nominal scale the letters' edges drift
 // off, and the reader takes E for F and misses S.
-struct Stretched {
-  const char* name;
-  double scale;  // the browser's pixel ratio
-  Point corner;  // the page's content area in the window picture
-  Size device;
-};
-constexpr Stretched kStretched[] = {
-    {"firefox-1.25-board", 1.25, {1, 126}, {1250, 894}},
-    {"firefox-1.5-board", 1.5, {1, 147}, {1500, 1073}},
-    {"firefox-1.75-board", 30.0 / 17, {1, 169}, {1765, 1264}},
-    {"chromium-tab-1.5-board", 1.5, {6, 131}, {1491, 1067}},
-};
-
 TEST(ScaledCaptureTest, StretchedBoardsReadOnTheGridSnappedToTheirContentArea) {
-  for (const Stretched& w : kStretched) {
+  for (const test::StretchedCapture& w : test::kStretchedBoards) {
     const PageGrid grid = SnappedPageGrid(w.scale, w.corner, w.device);
     EXPECT_NE(grid.ScaleY(), grid.scale) << w.name;
     ExpectBoardReadOn(Load(w.name), grid, kBoardOrigin, w.name);
@@ -161,7 +149,7 @@ TEST(ScaledCaptureTest, StretchedBoardsReadOnTheGridSnappedToTheirContentArea) {
 // rows the two grids part by a fiftieth of a device pixel, which no picture
 // tells apart.)
 TEST(ScaledCaptureTest, FinderSnapsTheGridToAStretchedPage) {
-  for (const Stretched& w : kStretched) {
+  for (const test::StretchedCapture& w : test::kStretchedBoards) {
     const Bitmap picture = Load(w.name);
     const std::optional<FoundScale> found = FindPageScale(picture);
     ASSERT_TRUE(found.has_value()) << w.name;

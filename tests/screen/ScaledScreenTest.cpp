@@ -15,6 +15,7 @@
 #include "screen/PictureReading.h"
 #include "screen/PlayFlags.h"
 #include "tests/image/ShowAtScale.h"
+#include "tests/screen/StretchedCaptures.h"
 #include "tests/support/FakeDesktopFixture.h"
 #include "tests/support/UnusedBytes.h"
 
@@ -182,20 +183,8 @@ TEST_F(ScaledScreenTest, BoardAtADeviceScaleIsReadAndItsElementsClickedWhereTheW
 // at the area's corner, below the browser's bars. The board is found, read
 // and its elements pressed where the window shows them.
 TEST_F(ScaledScreenTest, PageStretchedToWholeDevicePixelsIsReadAndClickedWhereTheWindowShowsIt) {
-  struct Case {
-    const char* name;
-    double scale;  // the browser's pixel ratio
-    Point corner;  // the page's content area in the window picture
-    Size device;
-  };
-  const Case cases[] = {
-      {"firefox-1.25-board", 1.25, {1, 126}, {1250, 894}},
-      {"firefox-1.5-board", 1.5, {1, 147}, {1500, 1073}},
-      {"firefox-1.75-board", 30.0 / 17, {1, 169}, {1765, 1264}},
-      {"chromium-tab-1.5-board", 1.5, {6, 131}, {1491, 1067}},
-  };
   const ActionList actions = {0, 5, 17};
-  for (const Case& c : cases) {
+  for (const test::StretchedCapture& c : test::kStretchedBoards) {
     SCOPED_TRACE(c.name);
     flags.playing = false;
     const WindowId w = Show(Load(std::filesystem::path("scaled") / (std::string(c.name) + ".png")));
