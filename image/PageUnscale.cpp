@@ -190,7 +190,7 @@ Rect PictureToPage(const PageGrid& grid, const Rect& area) {
 PageGrid SnappedPageGrid(double scale, Point corner, Size device) {
   const auto axis = [scale](int size) {
     const double pages = std::round(size / scale);
-    return pages > 0 ? size / pages : scale;
+    return pages > 0 ? std::floor(pages * scale + 0.5) / pages : scale;
   };
   PageGrid grid{axis(device.width), corner};
   grid.scaleY = axis(device.height);

@@ -34,10 +34,12 @@ struct PageGrid {
 };
 
 // The grid of a page whose content area starts at picture pixel `corner`
-// and is `device` picture pixels large, shown at nominal `scale`: each axis
-// at device / round(device / scale), as a browser that fills the area with
-// the page stretched to whole device pixels shows it. A device size that
-// is whole page pixels at `scale` gives `scale` itself on that axis.
+// and is `device` picture pixels large, shown at nominal `scale`. The page
+// is round(device / scale) page pixels along each axis, and the browser
+// stretches it to whole device pixels, its size times `scale` rounded half
+// up: 845 page columns at 1.5 take 1268 device columns, the last clipped
+// when the area is 1267 wide. A device size that is whole page pixels at
+// `scale` gives `scale` itself on that axis.
 PageGrid SnappedPageGrid(double scale, Point corner, Size device);
 
 // `grid`, snapped at nominal `scale` to a content area whose corner is

@@ -449,6 +449,17 @@ bool GameScreen::FindScale() {
   if (!f) return false;
   pageGrid = f->grid;
   snapArea = f->contentArea;
+  // The page lies inside the client area: a window manager's frame below it
+  // (Openbox's handle under Firefox) is no border of the browser's, though
+  // its colours may pass for one.
+  const std::optional<Rect> client = ActiveDesktop().ClientRect(gameWindow);
+  const std::optional<Rect> outer = ActiveDesktop().WindowRect(gameWindow);
+  if (!snapArea.IsEmpty() && client && outer) {
+    snapArea.left = std::max(snapArea.left, client->left - outer->left);
+    snapArea.top = std::max(snapArea.top, client->top - outer->top);
+    snapArea.right = std::min(snapArea.right, client->right - outer->left);
+    snapArea.bottom = std::min(snapArea.bottom, client->bottom - outer->top);
+  }
   snapScale = f->nominalScale;
   gridWindowSize = {picture.Width() - 1, picture.Height() - 1};
   missedPasses = 0;

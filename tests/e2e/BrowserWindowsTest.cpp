@@ -63,6 +63,9 @@ struct BrowserWindow {
   // blocks it and shows its notification bar, which pushes the page down
   // while the program plays.
   bool barMidGame = false;
+  // The desktop's Xft.dpi, set before the browser and the program start as
+  // a desktop session sets it; 0 leaves it unset (96).
+  int desktopDpi = 0;
 };
 
 void PrintTo(const BrowserWindow& b, std::ostream* os) { *os << b.name; }
@@ -90,6 +93,13 @@ TEST_P(BrowserWindowsTest, PlaysTwoGamesFromTheSitePageThroughTheResults) {
   std::vector<std::string> options = GetParam().options;
   const double scale = ScaleOf(options);
   if (GetParam().barMidGame) options.push_back("nag=1");
+  if (GetParam().desktopDpi != 0) {
+    const std::string resources = "Xft.dpi:\t" + std::to_string(GetParam().desktopDpi) + "\n";
+    xcb_change_property(server_->Connection(), XCB_PROP_MODE_REPLACE, server_->Root(),
+                        server_->Atom("RESOURCE_MANAGER"), XCB_ATOM_STRING, 8, static_cast<uint32_t>(resources.size()),
+                        resources.data());
+    server_->Sync();
+  }
   options.insert(options.end(), {"seed=7", "round=15", "start=1", "popup=0", "site=5", "bonus=0"});
   StartGame(options);
   ASSERT_FALSE(HasFatalFailure());
@@ -150,33 +160,37 @@ TEST_P(BrowserWindowsTest, PlaysTwoGamesFromTheSitePageThroughTheResults) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Browsers, BrowserWindowsTest,
-                         ::testing::Values(BrowserWindow{"ChromiumTabbed", {"--browser"}},
-                                           BrowserWindow{"Firefox", {"--firefox"}},
-                                           BrowserWindow{"FirefoxNotificationBarMidGame", {"--firefox"}, true},
-                                           BrowserWindow{"ChromiumAppWindow", {}},
-                                           BrowserWindow{"ChromiumAppWindowAt1_25", {"--scale", "1.25"}},
-                                           BrowserWindow{"ChromiumAppWindowAt2", {"--scale", "2"}}),
-                         [](const ::testing::TestParamInfo<BrowserWindow>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Browsers, BrowserWindowsTest,
+    ::testing::Values(BrowserWindow{"ChromiumTabbed", {"--browser"}}, BrowserWindow{"Firefox", {"--firefox"}},
+                      BrowserWindow{"FirefoxNotificationBarMidGame", {"--firefox"}, true},
+                      BrowserWindow{"ChromiumAppWindow", {}},
+                      BrowserWindow{"ChromiumAppWindowAt1_25", {"--scale", "1.25"}},
+                      BrowserWindow{"ChromiumAppWindowAt2", {"--scale", "2"}},
+                      // The program's own window drawn twice as large beside the game.
+                      BrowserWindow{"ChromiumAppWindowOnA192DpiDesktop", {"--scale", "2"}, false, 192}),
+    [](const ::testing::TestParamInfo<BrowserWindow>& info) { return std::string(info.param.name); });
 
 // Firefox and an ordinary tabbed Chromium window at 1.5 fill a content area
 // of whole device pixels with the page stretched (rows at 1073/715 and
 // 1067/711): the program snaps its grid to the page below the bars, and
 // again after the page fit has resized the window.
 INSTANTIATE_TEST_SUITE_P(StretchedAtAScale, BrowserWindowsTest,
-                         ::testing::Values(BrowserWindow{"ChromiumTabbedAt1_5", {"--browser", "--scale", "1.5"}}),
+                         ::testing::Values(BrowserWindow{"ChromiumTabbedAt1_5", {"--browser", "--scale", "1.5"}},
+                                           BrowserWindow{"FirefoxAt1_5", {"--firefox", "--scale", "1.5"}}),
                          [](const ::testing::TestParamInfo<BrowserWindow>& info) {
                            return std::string(info.param.name);
                          });
 
-// Disabled: Firefox at 1.5 is found and fitted on the site page (845 x 597
-// page pixels), but the site's continue button is then not pressed within
-// the wait, so no game is played; not yet measured on a capture of the
-// fitted window (docs/scaling.md).
-INSTANTIATE_TEST_SUITE_P(DISABLED_FirefoxStretchedAtAScale, BrowserWindowsTest,
-                         ::testing::Values(BrowserWindow{"FirefoxAt1_5", {"--firefox", "--scale", "1.5"}}),
+// Disabled: a Chromium app window at 1.5 enters no word. Chromium sizes the
+// page in page pixels from the window's screen rectangle (its left and top
+// rounded down, its right and bottom up), so the page may be a page pixel
+// larger than the window shows (846 x 601 in 1267 x 900 device pixels),
+// and it stretches the page's 601 rows over 902 device rows: the whole-pixel
+// grid the program keeps for app windows drifts half a device pixel by the
+// board's buttons, and E reads as F.
+INSTANTIATE_TEST_SUITE_P(DISABLED_AppWindowStretchedAtAScale, BrowserWindowsTest,
+                         ::testing::Values(BrowserWindow{"ChromiumAppWindowAt1_5", {"--scale", "1.5"}}),
                          [](const ::testing::TestParamInfo<BrowserWindow>& info) {
                            return std::string(info.param.name);
                          });

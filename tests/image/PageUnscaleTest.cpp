@@ -131,6 +131,10 @@ TEST(PageUnscaleTest, SnappedGridStretchesEachAxisToItsDeviceSize) {
   const PageGrid at175 = SnappedPageGrid(30.0 / 17, {1, 169}, {1765, 1264});
   EXPECT_DOUBLE_EQ(at175.scale, 1.765);
   EXPECT_DOUBLE_EQ(at175.ScaleY(), 1264.0 / 716);
+  // 845 page columns take 1268 device columns, of which an area 1267 wide
+  // (Firefox's, after the page fit) shows all but the last.
+  EXPECT_DOUBLE_EQ(SnappedPageGrid(1.5, {1, 147}, {1267, 900}).scale, 1268.0 / 845);
+  EXPECT_DOUBLE_EQ(SnappedPageGrid(1.5, {1, 147}, {1268, 900}).scale, 1268.0 / 845);
 }
 
 // The window resized, the content area keeps its corner and the page is

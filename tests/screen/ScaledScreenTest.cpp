@@ -389,6 +389,47 @@ TEST_F(ScaledScreenTest, StretchedSitePageIsReadOnItsFittedGrid) {
   ExpectPressedWhereShown(w, {0, 5, 17}, fittedGrid);
 }
 
+// Firefox under Openbox: the window's picture holds the manager's frame,
+// whose handle below the page is drawn in greys that pass for a border's.
+// The site page at 1.5 is fitted to the game's 600 rows (900 device rows
+// for the 1073 the page fills), not to those less the handle's.
+TEST_F(ScaledScreenTest, FirefoxSitePageIsFittedToTheGameInsideTheClientArea) {
+  const Bitmap site = Load("scaled/firefox-1.5-site.png");
+  // Openbox's frame: a column each side, the title above, the handle below.
+  FakeWindow firefox =
+      test::BrowserWindow({kWindowAt.x, kWindowAt.y, kWindowAt.x + site.Width() - 1, kWindowAt.y + site.Height() - 1},
+                          "Tulo Word Vexle \u2014 Mozilla Firefox", "firefox");
+  firefox.client =
+      Rect{kWindowAt.x + 1, kWindowAt.y + 20, kWindowAt.x + site.Width() - 2, kWindowAt.y + site.Height() - 6};
+  firefox.content = site.Clone();
+  const WindowId w = desktop.AddWindow(std::move(firefox));
+  const Rect before = *desktop.WindowRect(w);
+  for (int pass = 0; pass < kPassesToFind && *desktop.WindowRect(w) == before; ++pass) screen.Locate();
+  const Rect after = *desktop.WindowRect(w);
+  ASSERT_NE(after, before) << "the page was not fitted";
+  EXPECT_EQ(after.Height(), before.Height() - 1073 + 900);
+  EXPECT_NEAR((after.Width() - before.Width() + 1500) / 1.5, 843, 3);
+
+  // The fitted page's continue button, 190 x 36 page pixels at (450, 420),
+  // is read and pressed: the page's corner stays at (1, 147), and its 845 x
+  // 600 page pixels take 1268 x 900 device pixels, the last column clipped.
+  const Bitmap fitted = Load("scaled/firefox-1.5-site-fitted.png");
+  ASSERT_EQ((Size{after.Width() + 1, after.Height() + 1}), fitted.Dimensions());
+  desktop.SetContent(w, fitted.Clone());
+  ScreenState state;
+  for (int pass = 0; pass < kPassesToFind && state[8] != 'X'; ++pass) state = screen.ReadScreenState();
+  EXPECT_EQ(screen.ScreenMode(), ModePage);
+  ASSERT_EQ(state[8], 'X');
+  desktop.SetForegroundWindow(w);
+  flags.playing = true;
+  desktop.ClearInput();
+  screen.ClickRegions({8});
+  const std::vector<Point> presses = Presses();
+  ASSERT_EQ(presses.size(), 1u);
+  EXPECT_TRUE(HitsPage(PageGrid{1268.0 / 845, {1, 147}, 1.5}, Rect{450, 420, 640, 456}, presses[0]))
+      << "pressed at " << presses[0].x << "," << presses[0].y;
+}
+
 // A page at one scale on a whole-pixel grid is drawn at the fitted size
 // on the same grid, which is kept.
 TEST_F(ScaledScreenTest, SitePageFittedOnAWholePixelGridKeepsItsScale) {
