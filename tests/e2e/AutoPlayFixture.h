@@ -181,6 +181,9 @@ class AutoPlayTest : public ::testing::Test {
       }
       // The round's clock may end the game between a board reading and the
       // click it led to; such a click lands on the results screen at once.
+      // The game tells how long its screen had shown when the press came by
+      // its own clock, which a busy browser's late painting or this loop's
+      // polling do not stretch.
       // A bar opening above the page (Firefox's notification bar) moves the
       // page at once but shows it moved only on a later paint: a press sent
       // in between, from a picture of the page where it was, lands where it
@@ -188,8 +191,9 @@ class AutoPlayTest : public ::testing::Test {
       const bool pushed = std::any_of(pagePushed.begin(), pagePushed.end(), [&](Clock::time_point t) {
         return a.at - t < std::chrono::milliseconds(1500) && t - a.at < std::chrono::milliseconds(1500);
       });
-      const bool raced =
-          pushed || (game::StringField(e, "screen") == "results" && a.at - roundOver < std::chrono::milliseconds(1500));
+      const std::optional<double> since = game::NumberField(e, "since");
+      const bool raced = pushed || (game::StringField(e, "screen") == "results" &&
+                                    ((since && *since < 1500) || a.at - roundOver < std::chrono::milliseconds(1500)));
       if (game::IsEvent(e, "miss") && !raced) {
         // With the events that led to it.
         std::string context;

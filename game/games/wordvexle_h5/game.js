@@ -326,6 +326,7 @@ const state = {
   hover: null,        // the element under the pointer
   view: "",           // the tour's current view
   cycleIndex: 0,
+  shownAt: 0,         // the page clock when the current screen first showed
 };
 
 function origin() {
@@ -350,6 +351,7 @@ function siteMode() {
 }
 
 function show(screen) {
+  if (screen !== state.screen) state.shownAt = performance.now();
   state.screen = screen;
   state.hover = null;
   draw();
@@ -819,7 +821,10 @@ canvas.addEventListener("mousedown", (event) => {
     }
   }
   // Lets a player's tests tell a click that hit nothing from one that did.
-  log("miss", { at: [p.x, p.y], screen: state.screen });
+  // "since": how long the screen had shown when the press was made, on the
+  // page's own clock (negative for a press queued before it showed), so a
+  // press that raced a screen change tells itself apart on a busy machine.
+  log("miss", { at: [p.x, p.y], screen: state.screen, since: Math.round(event.timeStamp - state.shownAt) });
 });
 
 canvas.addEventListener("mousemove", (event) => {
