@@ -187,27 +187,56 @@ Rect PictureToPage(const PageGrid& grid, const Rect& area) {
           edge(grid.origin.x, fx, sx, area.right), edge(grid.origin.y, fy, sy, area.bottom)};
 }
 
-PageGrid SnappedPageGrid(double scale, Point corner, Size device) {
-  const auto axis = [scale](int size) {
-    const double pages = std::round(size / scale);
-    return pages > 0 ? std::floor(pages * scale + 0.5) / pages : scale;
-  };
-  PageGrid grid{axis(device.width), corner};
-  grid.scaleY = axis(device.height);
+namespace {
+
+// An axis of `pages` page pixels stretched to their size times `scale`,
+// rounded half up to whole device pixels.
+double StretchedScale(double pages, double scale) {
+  return pages > 0 ? std::floor(pages * scale + 0.5) / pages : scale;
+}
+
+PageGrid StretchedGrid(double scale, Point corner, double columns, double rows) {
+  PageGrid grid{StretchedScale(columns, scale), corner};
+  grid.scaleY = StretchedScale(rows, scale);
   if (grid.scaleY == grid.scale) grid.scaleY = 0;
   return grid;
 }
 
+}  // namespace
+
+PageGrid SnappedPageGrid(double scale, Point corner, Size device) {
+  return StretchedGrid(scale, corner, std::round(device.width / scale), std::round(device.height / scale));
+}
+
+PageGrid EnclosedPageGrid(double scale, const Rect& screen, Point corner) {
+  // A screen edge on a page pixel's edge stays there, whatever the division
+  // leaves in the last bit.
+  constexpr double kEdge = 1e-9;
+  const auto pages = [scale](int first, int end) {
+    return std::ceil(end / scale - kEdge) - std::floor(first / scale + kEdge);
+  };
+  return StretchedGrid(scale, corner, pages(screen.left, screen.right), pages(screen.top, screen.bottom));
+}
+
 PageGrid ResnappedPageGrid(const PageGrid& grid, double scale, Point corner, Size device) {
-  PageGrid out = SnappedPageGrid(scale, corner, device);
+  return ResnappedPageGrid(grid, SnappedPageGrid(scale, corner, device));
+}
+
+PageGrid ResnappedPageGrid(const PageGrid& grid, const PageGrid& fresh) {
+  PageGrid out = fresh;
+  const Point corner = fresh.origin;
   // The corner's page coordinates are whole under a snapped grid.
   const double pageX = std::round((corner.x - grid.CornerX()) / grid.scale);
   const double pageY = std::round((corner.y - grid.CornerY()) / grid.ScaleY());
-  const double cornerX = corner.x - pageX * out.scale;
-  const double cornerY = corner.y - pageY * out.ScaleY();
-  out.origin = {static_cast<int>(std::floor(cornerX)), static_cast<int>(std::floor(cornerY))};
-  out.fractionX = cornerX - out.origin.x;
-  out.fractionY = cornerY - out.origin.y;
+  // A start a rounding error off a whole pixel is that pixel: an unstretched
+  // grid stays a whole-pixel one.
+  const auto start = [](double at, int& origin, double& fraction) {
+    const double whole = std::round(at);
+    origin = static_cast<int>(std::abs(at - whole) < 1e-9 ? whole : std::floor(at));
+    fraction = std::abs(at - whole) < 1e-9 ? 0 : at - origin;
+  };
+  start(corner.x - pageX * out.scale, out.origin.x, out.fractionX);
+  start(corner.y - pageY * out.ScaleY(), out.origin.y, out.fractionY);
   return out;
 }
 

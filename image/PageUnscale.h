@@ -42,11 +42,23 @@ struct PageGrid {
 // `scale` gives `scale` itself on that axis.
 PageGrid SnappedPageGrid(double scale, Point corner, Size device);
 
+// The grid of the page in a Chromium window whose client area lies at
+// `screen` (screen pixels) and starts at picture pixel `corner`. Chromium
+// sizes the page in page pixels from that rectangle, its left and top
+// rounded down and its right and bottom up, so the page may be a page pixel
+// larger than the area shows, and stretches it as SnappedPageGrid says: a
+// 1267 x 900 area at (40, 40) at 1.5 holds 846 x 601 page pixels, the rows
+// over 902 device rows. A rectangle on whole page pixels gives `scale`.
+PageGrid EnclosedPageGrid(double scale, const Rect& screen, Point corner);
+
 // `grid`, snapped at nominal `scale` to a content area whose corner is
 // `corner`, once the area has become `device` pixels large with its corner
 // kept (the window resized): the browser stretches the page anew to the
 // new size. The page pixel at the corner keeps its page coordinates.
 PageGrid ResnappedPageGrid(const PageGrid& grid, double scale, Point corner, Size device);
+// `grid` followed to `fresh`, the grid a resized page now has with its
+// corner at fresh.origin, the corner's page pixel keeping its coordinates.
+PageGrid ResnappedPageGrid(const PageGrid& grid, const PageGrid& fresh);
 
 // The page's size in page pixels that a picture of `picture` holds from
 // its top-left at `grid`'s scales (the origin not taken off).

@@ -174,6 +174,10 @@ bool GameScreen::Locate() {
   // The page keeps its grid through the size the page fit asked for; any
   // other size may come with another scale (the desktop's was changed).
   const Size size{windowRect.Width(), windowRect.Height()};
+  if (!clientOnScreen.IsEmpty() && windowRect != clientWindow &&
+      (size == gridWindowSize || (fitSize && size == *fitSize))) {
+    FollowClientArea(size);
+  }
   if (!pageGrid.IsUnscaled() && size != gridWindowSize) {
     const bool stretched = pageGrid.ScaleY() != pageGrid.scale || pageGrid.fractionX != 0 || pageGrid.fractionY != 0;
     if (fitSize && size == *fitSize && !stretched) {
@@ -387,6 +391,20 @@ bool GameScreen::ResnapGrid() {
   return true;
 }
 
+bool GameScreen::FollowClientArea(Size size) {
+  const std::optional<Rect> client = ActiveDesktop().ClientRect(gameWindow);
+  if (!client) return false;
+  const Point corner{client->left - windowRect.left, client->top - windowRect.top};
+  if (corner != clientCorner) return false;
+  if (*client != clientOnScreen) {
+    pageGrid = ResnappedPageGrid(pageGrid, EnclosedPageGrid(snapScale, *client, corner));
+    clientOnScreen = *client;
+  }
+  clientWindow = windowRect;
+  gridWindowSize = size;
+  return true;
+}
+
 bool GameScreen::LocateAtScale(int w, int h) {
   if (resnapDue) {
     resnapDue = false;
@@ -445,22 +463,33 @@ bool GameScreen::FindScale() {
     scale = order[static_cast<size_t>(scalesTried++)];
   }
   const Bitmap& picture = WindowSnapshot();
-  const std::optional<FoundScale> f = FindPageScale(picture, std::span(&scale, 1));
+  const std::optional<Rect> client = ActiveDesktop().ClientRect(gameWindow);
+  const std::optional<Rect> outer = ActiveDesktop().WindowRect(gameWindow);
+  std::optional<ClientPlace> place;
+  if (client && outer) {
+    place = ClientPlace{{client->left - outer->left, client->top - outer->top, client->right - outer->left,
+                         client->bottom - outer->top},
+                        *client};
+  }
+  const std::optional<FoundScale> f = FindPageScale(picture, std::span(&scale, 1), place);
   if (!f) return false;
   pageGrid = f->grid;
   snapArea = f->contentArea;
+  clientOnScreen = f->clientOnScreen;
+  if (place) {
+    clientCorner = {place->inPicture.left, place->inPicture.top};
+    clientWindow = *outer;
+  }
   // The page lies inside the client area: a window manager's frame below it
   // (Openbox's handle under Firefox) is no border of the browser's, though
   // its colours may pass for one.
-  const std::optional<Rect> client = ActiveDesktop().ClientRect(gameWindow);
-  const std::optional<Rect> outer = ActiveDesktop().WindowRect(gameWindow);
   if (!snapArea.IsEmpty() && client && outer) {
     snapArea.left = std::max(snapArea.left, client->left - outer->left);
     snapArea.top = std::max(snapArea.top, client->top - outer->top);
     snapArea.right = std::min(snapArea.right, client->right - outer->left);
     snapArea.bottom = std::min(snapArea.bottom, client->bottom - outer->top);
   }
-  snapScale = f->nominalScale;
+  snapScale = clientOnScreen.IsEmpty() ? f->nominalScale : scale;
   gridWindowSize = {picture.Width() - 1, picture.Height() - 1};
   missedPasses = 0;
   scalesTried = 0;
@@ -481,6 +510,7 @@ void GameScreen::ForgetScale() {
   if (!pageGrid.IsUnscaled()) screenMode = ModeNone;
   pageGrid = PageGrid{};
   snapArea = Rect{};
+  clientOnScreen = Rect{};
   snapScale = 0;
   resnapDue = false;
   devicePicture.reset();

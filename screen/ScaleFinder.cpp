@@ -164,11 +164,21 @@ std::vector<double> Ratios(double scale) {
 // `grid` with its page coordinates moved by whole page pixels so that it
 // starts within a page pixel of the picture's corner, as the nominal grids
 // do (page coordinates near picture coordinates over the scale, whatever
-// the corner found); `moved` is what was added to them.
+// the corner found); `moved` is what was added to them. An axis whose
+// start can be a whole pixel within one repeat of the grid starts there,
+// so a grid on whole page pixels is the nominal grid itself.
 PageGrid Rebased(const PageGrid& grid, Point& moved) {
-  const auto axis = [](double corner, double scale, int& pages, int& origin, double& fraction) {
-    pages = static_cast<int>(std::floor(corner / scale));
-    const double start = corner - pages * scale;
+  const auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-9; };
+  const auto axis = [&whole](double corner, double scale, int& pages, int& origin, double& fraction) {
+    const int last = static_cast<int>(std::floor(corner / scale));
+    pages = last;
+    for (int p = last; p >= 0 && p > last - kLongestRepeat; --p) {
+      if (whole(corner - p * scale)) {
+        pages = p;
+        break;
+      }
+    }
+    const double start = whole(corner - pages * scale) ? std::round(corner - pages * scale) : corner - pages * scale;
     origin = static_cast<int>(std::floor(start));
     fraction = start - origin;
   };
@@ -177,6 +187,52 @@ PageGrid Rebased(const PageGrid& grid, Point& moved) {
   axis(grid.CornerY(), grid.ScaleY(), moved.y, out.origin.y, out.fractionY);
   return out;
 }
+
+// The anchor's place on grids other than the nominal one the finder found
+// it on, `found`; `keep` tells, from a grid's fit and the best one so far
+// (at first the nominal grid's), whether the grid is kept.
+class OtherGrids {
+ public:
+  OtherGrids(const Bitmap& picture, const Target& t, const Bitmap& needle, const FoundScale& found, const Fit& foundFit)
+      : picture_(picture), t_(t), needle_(needle), bestFit_(foundFit) {
+    const double scale = found.grid.scale;
+    const Point centre{found.pageOrigin.x - t.originOffset.x, found.pageOrigin.y - t.originOffset.y};
+    const Point corner{centre.x - needle.Width() / 2, centre.y - needle.Height() / 2};
+    guessX_ = found.grid.CornerX() + corner.x * scale;
+    guessY_ = found.grid.CornerY() + corner.y * found.grid.ScaleY();
+    anchorInPicture_ = PageToPicture(found.grid, centre);
+  }
+
+  Point AnchorInPicture() const { return anchorInPicture_; }
+
+  // Whether `grid` was kept.
+  template <typename Keep>
+  bool Try(const PageGrid& grid, Keep keep) {
+    if (std::find(tried_.begin(), tried_.end(), grid) != tried_.end()) return false;
+    tried_.push_back(grid);
+    Point at;
+    const int allowed = Allowance(needle_, t_.fuzzyPercent);
+    const Fit f = FitOn(picture_, grid, needle_, t_.tolerance, allowed, guessX_, guessY_, at);
+    if (f.differing > allowed || !keep(f, bestFit_)) return false;
+    bestFit_ = f;
+    Point moved;
+    const PageGrid rebased = Rebased(grid, moved);
+    best_ = Found(rebased, t_, {at.x + moved.x, at.y + moved.y});
+    return true;
+  }
+
+  std::optional<FoundScale>& Best() { return best_; }
+
+ private:
+  const Bitmap& picture_;
+  const Target& t_;
+  const Bitmap& needle_;
+  Fit bestFit_;
+  double guessX_ = 0, guessY_ = 0;
+  Point anchorInPicture_;
+  std::vector<PageGrid> tried_;
+  std::optional<FoundScale> best_;
+};
 
 // Browsers stretch the page to fill a content area of whole device pixels,
 // so each axis may have its own scale, and the grid no longer repeats every
@@ -187,39 +243,35 @@ PageGrid Rebased(const PageGrid& grid, Point& moved) {
 // the nominal grid `found`. (A line on the page taken for the bar's gives
 // a corner that is off, but a stretch so slight that near the anchor the
 // grid is as good, and page coordinates are kept as the nominal grid's.)
+// With no bar line, a Chromium app window's page fills its client area as
+// Chromium sizes it from the area's screen rectangle (EnclosedPageGrid):
+// that grid is kept where the anchor fits it no worse, as a grid on whole
+// page pixels is the nominal one.
 std::optional<FoundScale> Snapped(const Bitmap& picture, const Target& t, const Bitmap& needle, const FoundScale& found,
-                                  const Fit& foundFit) {
+                                  const Fit& foundFit, const std::optional<ClientPlace>& client) {
   const double scale = found.grid.scale;
-  const Point centre{found.pageOrigin.x - t.originOffset.x, found.pageOrigin.y - t.originOffset.y};
-  const Point corner{centre.x - needle.Width() / 2, centre.y - needle.Height() / 2};
-  const double guessX = found.grid.CornerX() + corner.x * scale;
-  const double guessY = found.grid.CornerY() + corner.y * found.grid.ScaleY();
+  OtherGrids grids(picture, t, needle, found, foundFit);
   // A window's picture holds a row and a column beyond its right and
   // bottom edges, which are no part of its frame.
   const Rect whole{0, 0, picture.Width() - 1, picture.Height() - 1};
-  const Rect page = FindPageArea(picture, whole, PageToPicture(found.grid, centre), static_cast<int>(std::ceil(scale)));
-  if (page == whole || page.IsEmpty()) return std::nullopt;
-  std::optional<FoundScale> best;
-  Fit bestFit = foundFit;
-  std::vector<PageGrid> tried;
+  const Rect page = FindPageArea(picture, whole, grids.AnchorInPicture(), static_cast<int>(std::ceil(scale)));
+  if (page == whole || page.IsEmpty()) {
+    if (!client) return std::nullopt;
+    if (grids.Try(EnclosedPageGrid(scale, client->onScreen, {client->inPicture.left, client->inPicture.top}),
+                  [](const Fit& f, const Fit& best) { return !Better(best, f); })) {
+      grids.Best()->clientOnScreen = client->onScreen;
+    }
+    return grids.Best();
+  }
   for (const double ratio : Ratios(scale)) {
     for (int bottom = picture.Height(); bottom > std::max(page.top, picture.Height() - kBottomReach); --bottom) {
-      const PageGrid grid = SnappedPageGrid(ratio, {page.left, page.top}, {page.Width(), bottom - page.top});
-      if (std::find(tried.begin(), tried.end(), grid) != tried.end()) continue;
-      tried.push_back(grid);
-      Point at;
-      const int allowed = Allowance(needle, t.fuzzyPercent);
-      const Fit f = FitOn(picture, grid, needle, t.tolerance, allowed, guessX, guessY, at);
-      if (f.differing > allowed || !Better(f, bestFit)) continue;
-      bestFit = f;
-      Point moved;
-      const PageGrid rebased = Rebased(grid, moved);
-      best = Found(rebased, t, {at.x + moved.x, at.y + moved.y});
-      best->contentArea = page;
-      best->nominalScale = ratio;
+      if (grids.Try(SnappedPageGrid(ratio, {page.left, page.top}, {page.Width(), bottom - page.top}), Better)) {
+        grids.Best()->contentArea = page;
+        grids.Best()->nominalScale = ratio;
+      }
     }
   }
-  return best;
+  return grids.Best();
 }
 
 // The page at `scale` with no grid guessed: page pixel (X, Y) is the mean
@@ -335,7 +387,7 @@ std::optional<FoundScale> Confirm(const Bitmap& picture, const Bitmap& binned, d
 // is searched with the whole anchor on the binned page around it and then
 // confirmed on every grid the scale allows (Refine).
 std::optional<FoundScale> FindAtScale(const Bitmap& picture, double scale, const std::vector<Target>& targets,
-                                      const std::vector<Bitmap>& needles) {
+                                      const std::vector<Bitmap>& needles, const std::optional<ClientPlace>& client) {
   const Bitmap binned = BinnedPage(picture, scale);
   const Bitmap halved = binned.IsEmpty() ? Bitmap() : Halved(binned, 0, 0);
   if (halved.IsEmpty()) return std::nullopt;
@@ -368,7 +420,7 @@ std::optional<FoundScale> FindAtScale(const Bitmap& picture, double scale, const
         Fit fit;
         if (std::optional<FoundScale> f =
                 Confirm(picture, binned, scale, t, needle, {corner.x * 2 - phase, corner.y * 2 - phase}, fit)) {
-          if (std::optional<FoundScale> snapped = Snapped(picture, t, needle, *f, fit)) return snapped;
+          if (std::optional<FoundScale> snapped = Snapped(picture, t, needle, *f, fit, client)) return snapped;
           return f;
         }
         if (searched.IsEmpty()) searched = halved.Clone();
@@ -394,7 +446,8 @@ int GridRepeat(double scale) {
   return kLongestRepeat;
 }
 
-std::optional<FoundScale> FindPageScale(const Bitmap& picture, std::span<const double> scales) {
+std::optional<FoundScale> FindPageScale(const Bitmap& picture, std::span<const double> scales,
+                                        const std::optional<ClientPlace>& client) {
   if (picture.IsEmpty()) return std::nullopt;
   const std::vector<Target> targets = Targets();
   std::vector<Bitmap> needles;
@@ -411,7 +464,7 @@ std::optional<FoundScale> FindPageScale(const Bitmap& picture, std::span<const d
       continue;
     }
     if (!(scale > kMinPageScale && scale <= kMaxPageScale)) continue;
-    if (std::optional<FoundScale> f = FindAtScale(picture, scale, targets, needles)) return f;
+    if (std::optional<FoundScale> f = FindAtScale(picture, scale, targets, needles, client)) return f;
   }
   return std::nullopt;
 }

@@ -38,6 +38,17 @@ struct FoundScale {
   // an empty area otherwise.
   Rect contentArea;
   double nominalScale = 0;
+  // Where the grid was taken from the window's client area instead
+  // (EnclosedPageGrid, for a window with no bar line above the page): the
+  // area's screen rectangle; empty otherwise.
+  Rect clientOnScreen;
+};
+
+// A window's client area, where the caller knows it: in the window's
+// picture, and on the screen.
+struct ClientPlace {
+  Rect inPicture;
+  Rect onScreen;
 };
 
 // The least number of picture pixels the page's start can move by and give
@@ -57,12 +68,16 @@ int GridRepeat(double scale);
 // own tolerance and share of differing pixels. Where the picture shows a
 // browser's bar line above the page, grids snapped to the content area
 // below it are tried too, and one is kept where the anchor fits it better.
-// nullopt when no scale shows the game.
+// Where there is no bar line and `client` is given (an app window), the
+// grid Chromium gives that client area (EnclosedPageGrid) is tried, and
+// kept where the anchor fits it no worse. nullopt when no scale shows the
+// game.
 //
 // Cost: at each scale after 1 one pass over the picture to bin it, the
 // anchor searches in the halved page, and small searches and rebuilds
 // (UnscalePage) around each place found. Threads: user-interface thread
 // only (uses the match tolerance).
-std::optional<FoundScale> FindPageScale(const Bitmap& picture, std::span<const double> scales = kDeviceScales);
+std::optional<FoundScale> FindPageScale(const Bitmap& picture, std::span<const double> scales = kDeviceScales,
+                                        const std::optional<ClientPlace>& client = std::nullopt);
 
 }  // namespace vz

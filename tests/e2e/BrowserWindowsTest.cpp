@@ -174,23 +174,15 @@ INSTANTIATE_TEST_SUITE_P(
 // Firefox and an ordinary tabbed Chromium window at 1.5 fill a content area
 // of whole device pixels with the page stretched (rows at 1073/715 and
 // 1067/711): the program snaps its grid to the page below the bars, and
-// again after the page fit has resized the window.
+// again after the page fit has resized the window. A Chromium app window at
+// 1.5 sizes its page from the client area's screen rectangle, rounded
+// outwards to page pixels, so the page may be a page pixel larger than the
+// window shows (846 x 601 in 1267 x 900 device pixels, the rows at 902/601):
+// the program takes its grid from the client area, and again after the fit.
 INSTANTIATE_TEST_SUITE_P(StretchedAtAScale, BrowserWindowsTest,
                          ::testing::Values(BrowserWindow{"ChromiumTabbedAt1_5", {"--browser", "--scale", "1.5"}},
-                                           BrowserWindow{"FirefoxAt1_5", {"--firefox", "--scale", "1.5"}}),
-                         [](const ::testing::TestParamInfo<BrowserWindow>& info) {
-                           return std::string(info.param.name);
-                         });
-
-// Disabled: a Chromium app window at 1.5 enters no word. Chromium sizes the
-// page in page pixels from the window's screen rectangle (its left and top
-// rounded down, its right and bottom up), so the page may be a page pixel
-// larger than the window shows (846 x 601 in 1267 x 900 device pixels),
-// and it stretches the page's 601 rows over 902 device rows: the whole-pixel
-// grid the program keeps for app windows drifts half a device pixel by the
-// board's buttons, and E reads as F.
-INSTANTIATE_TEST_SUITE_P(DISABLED_AppWindowStretchedAtAScale, BrowserWindowsTest,
-                         ::testing::Values(BrowserWindow{"ChromiumAppWindowAt1_5", {"--scale", "1.5"}}),
+                                           BrowserWindow{"FirefoxAt1_5", {"--firefox", "--scale", "1.5"}},
+                                           BrowserWindow{"ChromiumAppWindowAt1_5", {"--scale", "1.5"}}),
                          [](const ::testing::TestParamInfo<BrowserWindow>& info) {
                            return std::string(info.param.name);
                          });

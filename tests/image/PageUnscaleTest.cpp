@@ -137,6 +137,35 @@ TEST(PageUnscaleTest, SnappedGridStretchesEachAxisToItsDeviceSize) {
   EXPECT_DOUBLE_EQ(SnappedPageGrid(1.5, {1, 147}, {1268, 900}).scale, 1268.0 / 845);
 }
 
+// Chromium sizes an app window's page from the client area's screen
+// rectangle, left and top rounded down and right and bottom up at the
+// scale, and stretches it to whole device pixels; the grid starts at the
+// area's corner in the picture.
+TEST(PageUnscaleTest, EnclosedGridTakesThePagePixelsTheClientAreaTouches) {
+  struct Case {
+    const char* name;
+    double scale;
+    Rect screen;
+    double columns, rows;  // the scales
+  };
+  const Case cases[] = {
+      // 846 x 601 page pixels, measured live after the page fit.
+      {"1267 x 900 at (40, 40) at 1.5", 1.5, {40, 40, 1307, 940}, 1.5, 902.0 / 601},
+      {"on whole page pixels at 1.5", 1.5, {42, 60, 1542, 1140}, 1.5, 1.5},
+      {"845 x 600 at (42, 60) at 1.5", 1.5, {42, 60, 1309, 960}, 1268.0 / 845, 1.5},
+      {"any rectangle at 2", 2.0, {41, 61, 1728, 1262}, 2.0, 2.0},
+      {"1054 x 750 at (41, 61) at 1.25", 1.25, {41, 61, 1095, 811}, 1055.0 / 844, 751.0 / 601},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PageGrid grid = EnclosedPageGrid(c.scale, c.screen, {1, 20});
+    EXPECT_DOUBLE_EQ(grid.scale, c.columns);
+    EXPECT_DOUBLE_EQ(grid.ScaleY(), c.rows);
+    EXPECT_EQ(grid.origin, (Point{1, 20}));
+    if (c.columns == c.rows) EXPECT_EQ(grid, (PageGrid{c.scale, {1, 20}}));
+  }
+}
+
 // The window resized, the content area keeps its corner and the page is
 // stretched anew to its new size: the page pixel at the corner keeps its
 // page coordinates (a snapped grid's are moved by whole page pixels), and

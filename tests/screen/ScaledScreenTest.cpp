@@ -101,14 +101,15 @@ class ScaledScreenTest : public test::FakeDesktopFixture {
                     at);
   }
 
-  // Presses `actions` in window `w` as play does; each press must hit its
-  // element as the window shows it on `shown`.
-  void ExpectPressedWhereShown(WindowId w, const ActionList& actions, const PageGrid& shown) {
+  // Presses `actions` in window `w` (at `windowAt` on the screen) as play
+  // does; each press must hit its element as the window shows it on `shown`.
+  void ExpectPressedWhereShown(WindowId w, const ActionList& actions, const PageGrid& shown,
+                               Point windowAt = kWindowAt) {
     desktop.SetForegroundWindow(w);
     flags.playing = true;
     desktop.ClearInput();
     screen.ClickRegions(actions);
-    const std::vector<Point> presses = Presses();
+    const std::vector<Point> presses = Presses(windowAt);
     ASSERT_EQ(presses.size(), actions.size());
     for (size_t i = 0; i < actions.size(); ++i) {
       EXPECT_TRUE(Hits(shown, screen.Region(actions[i]), presses[i]))
@@ -116,11 +117,11 @@ class ScaledScreenTest : public test::FakeDesktopFixture {
     }
   }
 
-  // Where each press landed, in window pixels.
-  std::vector<Point> Presses() {
+  // Where each press landed, in the pixels of the window at `windowAt`.
+  std::vector<Point> Presses(Point windowAt = kWindowAt) {
     std::vector<Point> out;
     for (const InputEvent& e : desktop.EventsOfType(InputEvent::Type::kButton)) {
-      if (!e.release) out.push_back({e.pixel.x - kWindowAt.x, e.pixel.y - kWindowAt.y});
+      if (!e.release) out.push_back({e.pixel.x - windowAt.x, e.pixel.y - windowAt.y});
     }
     return out;
   }
@@ -198,6 +199,31 @@ TEST_F(ScaledScreenTest, PageStretchedToWholeDevicePixelsIsReadAndClickedWhereTh
     desktop.CloseWindow(w);
     screen.Locate();  // forgets the closed window
   }
+}
+
+// A Chromium app window at 1.5 sizes its page from the client area's screen
+// rectangle, rounded outwards to page pixels: after the page fit, 1267 x 900
+// device pixels at (40, 40) hold 846 x 601 page pixels, the rows stretched
+// over 902 device rows (the last two clipped). The board is read as dealt
+// on that grid and its elements pressed where the window shows them.
+TEST_F(ScaledScreenTest, AppWindowPageSizedFromItsClientAreaIsReadAndClickedWhereTheWindowShowsIt) {
+  const Bitmap board = Load("scaled/chromium-1.5-board-fitted.png");
+  const Rect client{40, 40, 1307, 940};  // as the live window had it
+  // Openbox's frame: a column each side, the title above, the handle below.
+  const Point at{client.left - kPageInWindow.x, client.top - kPageInWindow.y};
+  FakeWindow app =
+      test::BrowserWindow({at.x, at.y, at.x + board.Width() - 1, at.y + board.Height() - 1}, "Word Vexle", "Chromium");
+  app.client = client;
+  app.content = board.Clone();
+  const WindowId w = desktop.AddWindow(std::move(app));
+  ASSERT_GT(PassesToBoard(), 0);
+  EXPECT_EQ(screen.ReadScreenState(), "stream.........X..X..");
+  EXPECT_EQ(screen.GoldMarkerCount(), 30);
+  PageGrid shown{1.5, kPageInWindow};
+  shown.scaleY = 902.0 / 601;
+  EXPECT_DOUBLE_EQ(screen.Grid().ScaleY(), shown.scaleY);
+  EXPECT_EQ(PageToPicture(screen.Grid(), screen.GetOrigin()), PageToPicture(shown, kBoardOrigin));
+  ExpectPressedWhereShown(w, {0, 5, 17}, shown, at);
 }
 
 // The board's button place on the page rebuilt at a scale, where Chromium
