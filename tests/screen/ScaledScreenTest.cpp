@@ -390,7 +390,7 @@ TEST_F(ScaledScreenTest, StretchedSitePageIsReadOnItsFittedGrid) {
   const Rect r = *desktop.WindowRect(w);
   ASSERT_EQ((Size{r.Width() + 1, r.Height() + 1}), fitted.Dimensions());
   desktop.SetContent(w, fitted.Clone());
-  ScreenState state;
+  ScreenState state = BlankScreenState();
   for (int pass = 0; pass < kPassesToFind && state[8] != 'X'; ++pass) state = screen.ReadScreenState();
   EXPECT_EQ(screen.ScreenMode(), ModePage);
   EXPECT_EQ(state[8], 'X');
@@ -442,7 +442,7 @@ TEST_F(ScaledScreenTest, FirefoxSitePageIsFittedToTheGameInsideTheClientArea) {
   const Bitmap fitted = Load("scaled/firefox-1.5-site-fitted.png");
   ASSERT_EQ((Size{after.Width() + 1, after.Height() + 1}), fitted.Dimensions());
   desktop.SetContent(w, fitted.Clone());
-  ScreenState state;
+  ScreenState state = BlankScreenState();
   for (int pass = 0; pass < kPassesToFind && state[8] != 'X'; ++pass) state = screen.ReadScreenState();
   EXPECT_EQ(screen.ScreenMode(), ModePage);
   ASSERT_EQ(state[8], 'X');
