@@ -121,7 +121,13 @@ bool GameScreen::ChooseGameWindow(WindowView& view, bool viewed) {
   if (entry == kNoWindow) return false;
   gameWindow = entry;
 
-  if (origin == Point{0, 0}) return true;
+  if (origin == Point{0, 0}) {
+    // Nothing is located: a remembered window no longer shown is forgotten
+    // here, or the first pass that locates the game in this one would be
+    // refused for it (and at a device scale lose the grid just found).
+    if (rememberedWindow != entry) rememberedWindow = kNoWindow;
+    return true;
+  }
 
   if (rememberedWindow == kNoWindow) {
     // Remember the window only when the game's anchor is really visible in
