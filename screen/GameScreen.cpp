@@ -121,7 +121,13 @@ bool GameScreen::ChooseGameWindow(WindowView& view, bool viewed) {
   if (entry == kNoWindow) return false;
   gameWindow = entry;
 
-  if (origin == Point{0, 0}) return true;
+  if (origin == Point{0, 0}) {
+    // Nothing is located: a remembered window no longer shown is forgotten
+    // here, or the first pass that locates the game in this one would be
+    // refused for it (and at a device scale lose the grid just found).
+    if (rememberedWindow != entry) rememberedWindow = kNoWindow;
+    return true;
+  }
 
   if (rememberedWindow == kNoWindow) {
     // Remember the window only when the game's anchor is really visible in
@@ -425,8 +431,13 @@ bool GameScreen::LocateAtScale(int w, int h) {
       return found;
     }
     // Scale 1 gets a whole sweep before any other is tried, so a game at
-    // its own size never waits for the finder.
-    if (++missedPasses < kSweepPasses || !FindScale()) return found;
+    // its own size never waits for the finder; only the first scale is
+    // tried at once, with the sweep's first pass, where the window holds the
+    // whole page at it (a window too small for a page at 1.25 is never
+    // searched at a scale before its sweep is over).
+    ++missedPasses;
+    const bool early = missedPasses == 1 && scalesTried == 0 && FirstScaleFits();
+    if ((missedPasses < kSweepPasses && !early) || !FindScale()) return found;
   }
   devicePicture = std::make_shared<const Bitmap>(std::move(WindowSnapshot()));
   // The page is rebuilt only where the pass reads it: a located pass reads
@@ -450,11 +461,7 @@ bool GameScreen::FindScale() {
   double scale = refindScale;
   refindScale = 0;
   if (scale == 0) {
-    std::vector<double> order;
-    if (desktopScale != 0) order.push_back(desktopScale);
-    for (const double s : kDeviceScales) {
-      if (s != 1.0 && s != desktopScale) order.push_back(s);
-    }
+    const std::vector<double> order = ScaleOrder();
     if (static_cast<size_t>(scalesTried) >= order.size()) {
       scalesTried = 0;
       missedPasses = 0;
@@ -502,6 +509,18 @@ bool GameScreen::FindScale() {
   located = true;
   anchorNarrows = true;
   return true;
+}
+
+std::vector<double> GameScreen::ScaleOrder() const {
+  const Bitmap& picture = WindowSnapshot();
+  return ScalesToTry({picture.Width() - 1, picture.Height() - 1}, {kPageWidth, kPageHeight}, desktopScale);
+}
+
+bool GameScreen::FirstScaleFits() const {
+  const Bitmap& picture = WindowSnapshot();
+  const std::vector<double> order = ScaleOrder();
+  return !order.empty() &&
+         HoldsPageAt({picture.Width() - 1, picture.Height() - 1}, {kPageWidth, kPageHeight}, order.front());
 }
 
 void GameScreen::ForgetScale() {

@@ -446,6 +446,23 @@ int GridRepeat(double scale) {
   return kLongestRepeat;
 }
 
+bool HoldsPageAt(Size window, Size page, double scale) {
+  return window.width >= page.width * scale && window.height >= page.height * scale;
+}
+
+std::vector<double> ScalesToTry(Size window, Size page, double first) {
+  std::vector<double> order;
+  if (first != 0 && first != 1.0) order.push_back(first);
+  const auto add = [&order](double s) {
+    if (s != 1.0 && std::find(order.begin(), order.end(), s) == order.end()) order.push_back(s);
+  };
+  for (auto s = std::rbegin(kDeviceScales); s != std::rend(kDeviceScales); ++s) {
+    if (HoldsPageAt(window, page, *s)) add(*s);
+  }
+  for (const double s : kDeviceScales) add(s);
+  return order;
+}
+
 std::optional<FoundScale> FindPageScale(const Bitmap& picture, std::span<const double> scales,
                                         const std::optional<ClientPlace>& client) {
   if (picture.IsEmpty()) return std::nullopt;

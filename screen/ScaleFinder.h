@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "facts/ScreenMode.h"
 #include "image/PageUnscale.h"
@@ -50,6 +51,18 @@ struct ClientPlace {
   Rect inPicture;
   Rect onScreen;
 };
+
+// The device scales after 1 in the order a locator tries them on a window
+// of `window` device pixels showing a page of `page` page pixels: `first`
+// (the desktop's own, 0 when unknown), then the scales the window holds the
+// whole page at, largest first (a window fitted to its page holds it at its
+// own scale and no larger one; a wrong larger scale also costs the finder
+// least), then the others in kDeviceScales' order.
+std::vector<double> ScalesToTry(Size window, Size page, double first);
+
+// Whether a window of `window` device pixels holds the whole `page` at
+// `scale`.
+bool HoldsPageAt(Size window, Size page, double scale);
 
 // The least number of picture pixels the page's start can move by and give
 // the same grid at `scale`: 5 at 1.25, 3 at 1.5, 7 at 1.75, 2 at 2, and 1

@@ -92,10 +92,14 @@ void CompareColdAndLocated(const Inputs& in, const Bitmap& plain, const Bitmap& 
   ColdLocate atOne, atScale, hinted;
   {
     auto window = PictureWindow::Show(server, plain, Point{0, 0}, "Tulo", "VzBench");
-    if (window) atOne = LocateCold(coldRuns, 0);
+    if (window) {
+      LocateCold(1, 0);
+      atOne = LocateCold(coldRuns, 0);
+    }
   }
   auto window = PictureWindow::Show(server, scaled, Point{0, 0}, "Tulo", "VzBench");
   if (window) {
+    LocateCold(1, 0);
     atScale = LocateCold(coldRuns, 0);
     hinted = LocateCold(coldRuns, kScale);
   }

@@ -200,6 +200,31 @@ TEST(ScaledCaptureTest, BoardIsFoundAtNoScaleButItsOwn) {
   }
 }
 
+// A locator tries the desktop's scale first, then the scales a window holds
+// the whole 848 x 600 page at, largest first, then the rest; every scale
+// after 1 once.
+TEST(ScaledCaptureTest, ScalesAreTriedTheDesktopsFirstThenTheLargestTheWindowHolds) {
+  struct Case {
+    Size window;
+    double desktop;
+    std::vector<double> order;
+  };
+  const Case cases[] = {
+      {{1003, 746}, 0, {1.25, 1.5, 1.75, 2}},     // holds none
+      {{1253, 926}, 0, {1.25, 1.5, 1.75, 2}},     // 1.25 only
+      {{1503, 1106}, 0, {1.75, 1.5, 1.25, 2}},    // not 2 (1696 wide)
+      {{2003, 1466}, 0, {2, 1.75, 1.5, 1.25}},    // all
+      {{2003, 1466}, 1.5, {1.5, 2, 1.75, 1.25}},  // the desktop's first
+      {{1003, 746}, 2, {2, 1.25, 1.5, 1.75}},     // even where it holds no page
+      {{1696, 1200}, 0, {2, 1.75, 1.5, 1.25}},    // exactly the page at 2
+      {{1695, 1200}, 0, {1.75, 1.5, 1.25, 2}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScalesToTry(c.window, {848, 600}, c.desktop), c.order)
+        << c.window.width << " x " << c.window.height << ", desktop " << c.desktop;
+  }
+}
+
 TEST(ScaledCaptureTest, PictureWithoutTheGameIsNotFoundAtAnyScale) {
   // The top of the board down to its tiles, no anchor in it.
   const Bitmap board = Load("chromium-2-board");

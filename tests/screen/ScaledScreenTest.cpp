@@ -136,16 +136,20 @@ TEST_F(ScaledScreenTest, BoardAtADeviceScaleIsReadAndItsElementsClickedWhereTheW
     const char* name;
     double scale;
     double desktopScale;  // the hint; 0: none
-    // The pass that locates the board: a sweep at 1, then a scale a pass. One
-    // more when anchor 170 read at 1 puts the origin off the window, and the
+    // The pass that locates the board: the sweep's first tries the first
+    // scale (the desktop's, else the largest the window holds the page at),
+    // the others follow a pass each once the sweep at 1 is over. One more
+    // when anchor 170 read at 1 puts the origin off the window, and the
     // window is refused once for it.
     int pass;
     bool unusedBytesSet = false;  // as a capture of windows drawn with alpha
   };
   const Case cases[] = {
-      {"chromium-1.25-board", 1.25, 0, 6},
-      {"chromium-2-board", 2.0, 0, 9},
-      {"chromium-2-board", 2.0, 2.0, 6},
+      {"chromium-1.25-board", 1.25, 0, 1},
+      {"chromium-2-board", 2.0, 0, 1},
+      {"chromium-2-board", 2.0, 2.0, 1},
+      // 1.25 at once, then after the sweep 1.75 (the window holds the page
+      // at it), then 1.5.
       {"chromium-1.5-board", 1.5, 1.25, 7, true},
   };
   const ActionList actions = {0, 5, 17};
@@ -255,6 +259,9 @@ TEST_F(ScaledScreenTest, NextRoundButtonIsFoundOnThePageRebuiltAtAScaleAndEnterI
     ExpectPressedWhereShown(w, {c.button}, PageGrid{c.scale, kPageInWindow});
     desktop.CloseWindow(w);
     screen.Locate();  // forgets the closed window
+    // The next case's board is found at its first pass, in the mode of this
+    // one: past the time a screen button is held back for.
+    desktop.AdvanceTime(5000);
   }
 }
 
@@ -264,11 +271,17 @@ TEST_F(ScaledScreenTest, ScaleIsForgottenWhenTheWindowChangesOrTheGameGoesAndFou
     void (*change)(FakeDesktop&, WindowId);
     int passes;  // until the scale is given up
   };
+  // A window that still showed the board after the change would have its
+  // scale found again in the same pass (the sweep's first tries it), so the
+  // resized window shows no game.
   const Case cases[] = {
       {"window resized",
        [](FakeDesktop& d, WindowId w) {
          const Rect r = *d.WindowRect(w);
          d.ResizeWindow(w, r.Width() - 10, r.Height() - 10);
+         Bitmap grey(r.Width() - 10, r.Height() - 10);
+         grey.Fill(MakeColour(128, 128, 128));
+         d.SetContent(w, std::move(grey));
        },
        1},
       {"game gone for a sweep",
@@ -302,17 +315,21 @@ TEST_F(ScaledScreenTest, ScaleIsForgottenWhenTheWindowChangesOrTheGameGoesAndFou
 TEST_F(ScaledScreenTest, PictureAtNoScaleTriedIsNotLocatedAndNothingIsClicked) {
   // The scale-1 board enlarged 2.5 times (a scale no desktop setting gives),
   // with the desktop claiming that scale too; then noise in the game's
-  // colours.
+  // colours. The large windows hold the page at 2, so the sweep's first
+  // pass tries a scale too.
   const Bitmap board = Load("board.png");
   Bitmap cut;
   CutFromBitmap(board, Rect{300, 180, 760, 430}, cut);
   std::mt19937 random(5);
-  Bitmap noise(900, 700);
-  for (int y = 0; y < noise.Height(); ++y)
-    for (int x = 0; x < noise.Width(); ++x)
-      noise.SetPixel(x, y,
-                     MakeColour(static_cast<uint8_t>(40 + random() % 120), static_cast<uint8_t>(60 + random() % 120),
-                                static_cast<uint8_t>(random() % 80)));
+  const auto noise = [&random](int width, int height) {
+    Bitmap n(width, height);
+    for (int y = 0; y < n.Height(); ++y)
+      for (int x = 0; x < n.Width(); ++x)
+        n.SetPixel(x, y,
+                   MakeColour(static_cast<uint8_t>(40 + random() % 120), static_cast<uint8_t>(60 + random() % 120),
+                              static_cast<uint8_t>(random() % 80)));
+    return n;
+  };
   struct Case {
     const char* name;
     Bitmap picture;
@@ -320,7 +337,9 @@ TEST_F(ScaledScreenTest, PictureAtNoScaleTriedIsNotLocatedAndNothingIsClicked) {
   };
   Case cases[] = {
       {"board at 2.5", test::ShowAtScale(cut, PageGrid{2.5, {1, 20}}, {1160, 660}), 2.5},
-      {"noise", std::move(noise), 0},
+      {"board at 2.5, large window", test::ShowAtScale(cut, PageGrid{2.5, {1, 20}}, {1800, 1300}), 0},
+      {"noise", noise(900, 700), 0},
+      {"noise, large window", noise(1800, 1300), 0},
   };
   for (Case& c : cases) {
     screen.SetDesktopScale(c.desktopScale);
@@ -337,6 +356,49 @@ TEST_F(ScaledScreenTest, PictureAtNoScaleTriedIsNotLocatedAndNothingIsClicked) {
     EXPECT_TRUE(desktop.EventsOfType(InputEvent::Type::kButton).empty()) << c.name;
     desktop.CloseWindow(w);
     screen.Locate();
+  }
+}
+
+// A window large enough to hold the page at a scale makes the sweep's first
+// pass try that scale too; a game at scale 1 is still found by the sweep,
+// at the same pass and place as by a locator that looks at scale 1 alone.
+TEST_F(ScaledScreenTest, BoardAtScaleOneIsFoundByTheSweepAsWithoutTheScaleSearch) {
+  const Bitmap board = Load("board.png");
+  Bitmap large(1800, 1300);
+  large.Fill(MakeColour(128, 128, 128));
+  for (int y = 0; y < board.Height(); ++y)
+    for (int x = 0; x < board.Width(); ++x) large.SetPixel(x + 300, y + 200, board.GetPixel(x, y));
+  struct Seen {
+    int pass = 0;
+    Point origin;
+    ScreenState state;
+    double scale = 0;
+  };
+  const auto locate = [this](bool scaleSearch) {
+    GameScreen fresh{&flags};
+    fresh.SetScaleSearch(scaleSearch);
+    Seen seen;
+    for (int pass = 1; pass <= kPassesToFind && seen.pass == 0; ++pass) {
+      fresh.ReadScreenState();
+      if (fresh.IsLocated() && fresh.ScreenMode() == ModeBoard) seen.pass = pass;
+    }
+    seen.origin = fresh.GetOrigin();
+    seen.state = fresh.ReadScreenState();
+    seen.scale = fresh.Grid().scale;
+    return seen;
+  };
+  Bitmap pictures[] = {board.Clone(), std::move(large)};
+  for (Bitmap& picture : pictures) {
+    SCOPED_TRACE(std::to_string(picture.Width()) + " x " + std::to_string(picture.Height()));
+    const WindowId w = Show(std::move(picture));
+    const Seen alone = locate(false);
+    const Seen searching = locate(true);
+    ASSERT_GT(alone.pass, 0);
+    EXPECT_EQ(searching.pass, alone.pass);
+    EXPECT_EQ(searching.origin, alone.origin);
+    EXPECT_EQ(searching.state, alone.state);
+    EXPECT_EQ(searching.scale, 1.0);
+    desktop.CloseWindow(w);
   }
 }
 
