@@ -10,13 +10,12 @@
 
 #include "facts/Anchors.h"
 #include "facts/BoardLayout.h"
-#include "facts/GameColours.h"
 #include "image/AnchorSearch.h"
 #include "image/Capture.h"
 #include "image/PageUnscale.h"
 #include "image/PictureFile.h"
-#include "recog/TextRecog.h"
 #include "screen/ScaleFinder.h"
+#include "screen/TileLetters.h"
 #include "tests/screen/StretchedCaptures.h"
 
 namespace vz {
@@ -97,17 +96,7 @@ void ExpectBoardReadOn(const Bitmap& picture, const PageGrid& grid, Point pageOr
   const Bitmap rebuilt = UnscalePage(picture, grid, area);
   ASSERT_FALSE(rebuilt.IsEmpty()) << name;
   const Point origin{pageOrigin.x - area.left, pageOrigin.y - area.top};
-  TextRecog recog;
-  recog.Setup(kNoWindow, kLetterFont);
-  std::string letters;
-  for (int i = 0; i < kTileCount; ++i) {
-    Bitmap tile;
-    CutFromBitmap(rebuilt, TileTextRect(origin, i), tile);
-    const std::string text = recog.ReadPicture(tile, kTileInk, MakeColour(255, 255, 255), false, 10, 1, true, false);
-    const size_t letter = text.find_first_not_of('.');
-    letters += letter == std::string::npos ? '.' : text[letter];
-  }
-  EXPECT_EQ(letters, "stream") << name;
+  EXPECT_EQ(ReadBoardLetters(rebuilt, origin), "stream") << name;
   EXPECT_EQ(FindAnchor(rebuilt, *AnchorOf(157)), origin) << name;
   const Anchor& leaves = *AnchorOf(217);
   EXPECT_EQ(FindAnchor(rebuilt, leaves), (Point{origin.x - leaves.originOffset.x, origin.y - leaves.originOffset.y}))
