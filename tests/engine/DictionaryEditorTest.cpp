@@ -9,12 +9,9 @@
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempDir.h"
 
-namespace vz {
+namespace vz::test {
 namespace {
 
-using test::ReadFile;
-using test::TempDir;
-using test::WriteFile;
 using Words = std::vector<std::string>;
 
 constexpr const char* kWords = "cat\r\nCab\r\ncar\r\ncandle\r\ncandles\r\nca\r\ndog\r\nScab\r\n";
@@ -290,4 +287,4 @@ TEST(AnsiLowerTest, LowersCodePageLettersOnly) {
 }
 
 }  // namespace
-}  // namespace vz
+}  // namespace vz::test

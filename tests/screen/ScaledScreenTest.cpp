@@ -101,14 +101,29 @@ class ScaledScreenTest : public test::FakeDesktopFixture {
                     at);
   }
 
-  // Presses `actions` in window `w` as play does; each press must hit its
-  // element as the window shows it on `shown`.
-  void ExpectPressedWhereShown(WindowId w, const ActionList& actions, const PageGrid& shown) {
+  // Shows picture `name` in window `w`, which its size must fill after the
+  // fit, and reads until the page's continue button (element 8) is seen.
+  void ReadFittedPage(WindowId w, const std::filesystem::path& name, ScreenState& state) {
+    const Bitmap fitted = Load(name);
+    const Rect r = *desktop.WindowRect(w);
+    ASSERT_EQ((Size{r.Width() + 1, r.Height() + 1}), fitted.Dimensions());
+    desktop.SetContent(w, fitted.Clone());
+    for (int pass = 0; pass < kPassesToFind && state[8] != 'X'; ++pass) state = screen.ReadScreenState();
+  }
+
+  // Presses `actions` in window `w` as play does: where each press landed.
+  std::vector<Point> PressAsPlay(WindowId w, const ActionList& actions) {
     desktop.SetForegroundWindow(w);
     flags.playing = true;
     desktop.ClearInput();
     screen.ClickRegions(actions);
-    const std::vector<Point> presses = Presses();
+    return Presses();
+  }
+
+  // Presses `actions` in window `w` as play does; each press must hit its
+  // element as the window shows it on `shown`.
+  void ExpectPressedWhereShown(WindowId w, const ActionList& actions, const PageGrid& shown) {
+    const std::vector<Point> presses = PressAsPlay(w, actions);
     ASSERT_EQ(presses.size(), actions.size());
     for (size_t i = 0; i < actions.size(); ++i) {
       EXPECT_TRUE(Hits(shown, screen.Region(actions[i]), presses[i]))
@@ -360,12 +375,8 @@ TEST_F(ScaledScreenTest, StretchedSitePageIsReadOnItsFittedGrid) {
   const Rect before = *desktop.WindowRect(w);
   for (int pass = 0; pass < kPassesToFind && *desktop.WindowRect(w) == before; ++pass) screen.Locate();
   ASSERT_NE(*desktop.WindowRect(w), before) << "the page was not fitted";
-  const Bitmap fitted = Load("scaled/chromium-tab-1.5-site-fitted.png");
-  const Rect r = *desktop.WindowRect(w);
-  ASSERT_EQ((Size{r.Width() + 1, r.Height() + 1}), fitted.Dimensions());
-  desktop.SetContent(w, fitted.Clone());
   ScreenState state;
-  for (int pass = 0; pass < kPassesToFind && state[8] != 'X'; ++pass) state = screen.ReadScreenState();
+  ASSERT_NO_FATAL_FAILURE(ReadFittedPage(w, "scaled/chromium-tab-1.5-site-fitted.png", state));
   EXPECT_EQ(screen.ScreenMode(), ModePage);
   EXPECT_EQ(state[8], 'X');
   // The button, 190 x 36 page pixels at (450, 420), with the page's corner
@@ -373,11 +384,7 @@ TEST_F(ScaledScreenTest, StretchedSitePageIsReadOnItsFittedGrid) {
   // the page is a device pixel narrower than before.
   const PageGrid fittedGrid = SnappedPageGrid(1.5, {6, 131}, {1268, 900});
   const Rect button{450, 420, 640, 456};
-  desktop.SetForegroundWindow(w);
-  flags.playing = true;
-  desktop.ClearInput();
-  screen.ClickRegions({8});
-  const std::vector<Point> presses = Presses();
+  const std::vector<Point> presses = PressAsPlay(w, {8});
   ASSERT_EQ(presses.size(), 1u);
   EXPECT_TRUE(HitsPage(fittedGrid, button, presses[0])) << "pressed at " << presses[0].x << "," << presses[0].y;
 
@@ -413,18 +420,11 @@ TEST_F(ScaledScreenTest, FirefoxSitePageIsFittedToTheGameInsideTheClientArea) {
   // The fitted page's continue button, 190 x 36 page pixels at (450, 420),
   // is read and pressed: the page's corner stays at (1, 147), and its 845 x
   // 600 page pixels take 1268 x 900 device pixels, the last column clipped.
-  const Bitmap fitted = Load("scaled/firefox-1.5-site-fitted.png");
-  ASSERT_EQ((Size{after.Width() + 1, after.Height() + 1}), fitted.Dimensions());
-  desktop.SetContent(w, fitted.Clone());
   ScreenState state;
-  for (int pass = 0; pass < kPassesToFind && state[8] != 'X'; ++pass) state = screen.ReadScreenState();
+  ASSERT_NO_FATAL_FAILURE(ReadFittedPage(w, "scaled/firefox-1.5-site-fitted.png", state));
   EXPECT_EQ(screen.ScreenMode(), ModePage);
   ASSERT_EQ(state[8], 'X');
-  desktop.SetForegroundWindow(w);
-  flags.playing = true;
-  desktop.ClearInput();
-  screen.ClickRegions({8});
-  const std::vector<Point> presses = Presses();
+  const std::vector<Point> presses = PressAsPlay(w, {8});
   ASSERT_EQ(presses.size(), 1u);
   EXPECT_TRUE(HitsPage(PageGrid{1268.0 / 845, {1, 147}, 1.5}, Rect{450, 420, 640, 456}, presses[0]))
       << "pressed at " << presses[0].x << "," << presses[0].y;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "facts/GameColours.h"
 #include "image/Toolkit.h"
 #include "platform/Bitmap.h"
 #include "platform/FakeDesktop.h"
@@ -56,7 +57,6 @@ inline Size PictureSize(int id) {
 }
 
 constexpr Colour kPageGrey = MakeColour(128, 128, 128);
-constexpr Colour kTileInk = MakeColour(71, 46, 14);
 constexpr Colour kWhite = MakeColour(255, 255, 255);
 constexpr Colour kBlack = MakeColour(0, 0, 0);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "image/Toolkit.h"
 #include "platform/FakeDesktop.h"
 
 namespace vz::test {
@@ -16,6 +17,20 @@ class FakeDesktopFixture : public ::testing::Test {
   ~FakeDesktopFixture() override { SetActiveDesktop(nullptr); }
 
   FakeDesktop desktop;
+};
+
+// A FakeDesktop that is ActiveDesktop() while it lives, for a fixture that
+// derives from another fixture. It drops the window snapshot a capture left
+// as it goes, so no later test reads this one's pictures.
+class ActiveFakeDesktop : public FakeDesktop {
+ public:
+  explicit ActiveFakeDesktop(Size screen) : FakeDesktop(screen) { SetActiveDesktop(this); }
+  ~ActiveFakeDesktop() override {
+    WindowSnapshot() = Bitmap();
+    SetActiveDesktop(nullptr);
+  }
+  ActiveFakeDesktop(const ActiveFakeDesktop&) = delete;
+  ActiveFakeDesktop& operator=(const ActiveFakeDesktop&) = delete;
 };
 
 // A large browser window that qualifies as a game window.
