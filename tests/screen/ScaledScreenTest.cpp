@@ -65,13 +65,8 @@ class ScaledScreenTest : public test::FakeDesktopFixture {
         "Chromium");
     w.content = std::move(picture);
     const WindowId id = desktop.AddWindow(std::move(w));
-    if (pageSize.width > 0) {
-      FakeWindow page;
-      page.className = "Chrome_RenderWidgetHostHWND";
-      page.rect = {pageAt.x, pageAt.y, pageAt.x + pageSize.width, pageAt.y + pageSize.height};
-      page.visible = false;  // geometry only; the picture is the window's
-      desktop.AddChild(id, std::move(page));
-    }
+    if (pageSize.width > 0)
+      test::AddPageChild(desktop, id, {pageAt.x, pageAt.y, pageAt.x + pageSize.width, pageAt.y + pageSize.height});
     return id;
   }
 

@@ -143,12 +143,7 @@ class SyntheticScreenTest : public FakeDesktopFixture {
   // in) has the given size, 4 pixels in and 100 down from the top-left.
   WindowId AddPageWindow(const Page& page, Size pageSize, const std::string& cls = "Chrome_WidgetWin_1") {
     const WindowId w = AddBrowser(page, {50, 40, 1050, 840}, cls);
-    FakeWindow child;
-    child.className = "Chrome_RenderWidgetHostHWND";
-    child.rect = {4, 100, 4 + pageSize.width, 100 + pageSize.height};
-    // Only its rectangle matters; what shows is the top-level picture.
-    child.visible = false;
-    desktop.AddChild(w, std::move(child));
+    test::AddPageChild(desktop, w, {4, 100, 4 + pageSize.width, 100 + pageSize.height});
     return w;
   }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "image/Toolkit.h"
+#include "platform/BrowserClass.h"
 #include "platform/FakeDesktop.h"
 
 namespace vz::test {
@@ -41,6 +42,17 @@ inline FakeWindow BrowserWindow(Rect rect, std::string title = "Tulo Games - Chr
   w.title = std::move(title);
   w.className = std::move(className);
   return w;
+}
+
+// Gives `browser` a Chromium page child at `rect` (window coordinates).
+// Only its rectangle counts: it is hidden, and what shows is the browser's
+// own picture.
+inline WindowId AddPageChild(FakeDesktop& desktop, WindowId browser, Rect rect) {
+  FakeWindow page;
+  page.className = std::string(kChromePageClass);
+  page.rect = rect;
+  page.visible = false;
+  return desktop.AddChild(browser, std::move(page));
 }
 
 }  // namespace vz::test
