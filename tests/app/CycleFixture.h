@@ -25,6 +25,7 @@
 #include "platform/Settings.h"
 #include "platform/WindowHelpers.h"
 #include "tests/support/FakeDesktopFixture.h"
+#include "tests/support/ProgramTitle.h"
 #include "tests/support/TempDir.h"
 
 namespace vz::test {
@@ -384,7 +385,7 @@ class CycleFixture : public FakeDesktopFixture {
   // of its own, kept on top like the real one; the host names both.
   WindowId AddMainWindow(Rect rect, Rect button = {118, 235, 219, 266}) {
     FakeWindow w;
-    w.title = "Vexle Zindy 8.9 - Tulo version";
+    w.title = MainWindowTitle();
     w.className = "vexle-zindy";
     w.rect = rect;
     w.own = true;
