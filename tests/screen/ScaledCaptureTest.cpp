@@ -2,7 +2,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "image/PictureFile.h"
 #include "screen/ScaleFinder.h"
 #include "screen/TileLetters.h"
+#include "tests/screen/GameNoise.h"
 #include "tests/screen/StretchedCaptures.h"
 
 namespace vz {
@@ -196,13 +196,7 @@ TEST(ScaledCaptureTest, PictureWithoutTheGameIsNotFoundAtAnyScale) {
   CutFromBitmap(board, Rect{0, 0, 1460, 700}, tiles);
   EXPECT_FALSE(FindPageScale(tiles).has_value());
   // Noise in the game's greens and browns.
-  std::mt19937 random(11);
-  Bitmap noise(400, 300);
-  for (int y = 0; y < noise.Height(); ++y)
-    for (int x = 0; x < noise.Width(); ++x)
-      noise.SetPixel(x, y,
-                     MakeColour(static_cast<uint8_t>(40 + random() % 120), static_cast<uint8_t>(60 + random() % 120),
-                                static_cast<uint8_t>(random() % 80)));
+  Bitmap noise = test::GameNoise(400, 300, 11);
   EXPECT_FALSE(FindPageScale(noise).has_value());
   EXPECT_FALSE(FindPageScale(Bitmap()).has_value());
 }

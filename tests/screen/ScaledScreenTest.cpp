@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "screen/PictureReading.h"
 #include "screen/PlayFlags.h"
 #include "tests/image/ShowAtScale.h"
+#include "tests/screen/GameNoise.h"
 #include "tests/screen/StretchedCaptures.h"
 #include "tests/support/FakeDesktopFixture.h"
 #include "tests/support/UnusedBytes.h"
@@ -290,13 +290,7 @@ TEST_F(ScaledScreenTest, PictureAtNoScaleTriedIsNotLocatedAndNothingIsClicked) {
   const Bitmap board = Load("board.png");
   Bitmap cut;
   CutFromBitmap(board, Rect{300, 180, 760, 430}, cut);
-  std::mt19937 random(5);
-  Bitmap noise(900, 700);
-  for (int y = 0; y < noise.Height(); ++y)
-    for (int x = 0; x < noise.Width(); ++x)
-      noise.SetPixel(x, y,
-                     MakeColour(static_cast<uint8_t>(40 + random() % 120), static_cast<uint8_t>(60 + random() % 120),
-                                static_cast<uint8_t>(random() % 80)));
+  Bitmap noise = test::GameNoise(900, 700, 5);
   struct Case {
     const char* name;
     Bitmap picture;
