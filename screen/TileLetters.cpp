@@ -9,7 +9,11 @@
 namespace vz {
 
 std::string ReadTileText(TextRecog& recog, const Bitmap& tile) {
-  return recog.ReadPicture(tile, kTileInk, MakeColour(255, 255, 255), false, 10, 1, true, false);
+  return recog.ReadPicture(tile, kTileInk, kTilePaper, false, kTileInkTolerance, 1, true, false);
+}
+
+std::string ReadTileText(TextRecog& recog, const Rect& area) {
+  return recog.ReadText(area, kTileInk, kTilePaper, false, kTileInkTolerance, 1, true, false);
 }
 
 char TileLetter(std::string_view text) {

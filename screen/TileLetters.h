@@ -15,8 +15,9 @@ namespace vz {
 // no letter.
 
 // What `recog`, set up for kLetterFont, reads in a tile's picture (cut at
-// TileTextRect).
+// TileTextRect), or in `area` of the window it was set up for.
 std::string ReadTileText(TextRecog& recog, const Bitmap& tile);
+std::string ReadTileText(TextRecog& recog, const Rect& area);
 
 // A tile's letter in such a reading: its first character that is not '.',
 // or '.' when there is none.
