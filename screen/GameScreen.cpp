@@ -12,7 +12,6 @@
 
 #include "facts/BoardLayout.h"
 #include "facts/Anchors.h"
-#include "facts/GameColours.h"
 #include "image/Capture.h"
 #include "image/ImageSearch.h"
 #include "image/PageUnscale.h"
@@ -23,6 +22,7 @@
 #include "platform/WindowHelpers.h"
 #include "screen/PageArea.h"
 #include "screen/ScaleFinder.h"
+#include "screen/TileLetters.h"
 #include "screen/WindowDiscovery.h"
 
 namespace vz {
@@ -669,12 +669,10 @@ void GameScreen::ReadBoard(ScreenState& state) {
     CaptureRegion(gameWindow, TileTextRect(origin, i), picture);
     if (last.picture.IsEmpty() || !(picture == last.picture)) {
       recog.Setup(gameWindow, kLetterFont);
-      last.text = recog.ReadPicture(picture, kTileInk, kWhite, false, 10, 1, true, false);
+      last.text = ReadTileText(recog, picture);
       last.picture = std::move(picture);
     }
-    const std::string& text = last.text;
-    const size_t letter = text.find_first_not_of('.');
-    if (letter != std::string::npos) state[static_cast<size_t>(i)] = text[letter];
+    state[static_cast<size_t>(i)] = TileLetter(last.text);
   }
   Point found;
   const bool finished = FindPair(kWordFinishedSearch, found);

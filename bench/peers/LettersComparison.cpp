@@ -10,15 +10,14 @@
 
 #include "bench/peers/Captures.h"
 #include "bench/peers/Comparisons.h"
-#include "facts/GameColours.h"
 #include "recog/GlyphTable.h"
 #include "recog/TextRecog.h"
+#include "screen/TileLetters.h"
 
 namespace vz::peers {
 namespace {
 
 // What the screen reader passes for a tile.
-constexpr Colour kWhite = MakeColour(255, 255, 255);
 
 // A tile file is named "<letter>-<position>.png": the reading rectangle of
 // that tile position showing that letter.
@@ -83,8 +82,7 @@ void CompareLetters(const Inputs& in, Report& report) {
   int ourRight = 0;
   for (const Capture& tile : tiles) {
     std::string text;
-    ourTimes.push_back(MedianMs(
-        ourRuns, [&] { text = recog.ReadPicture(tile.picture, kTileInk, kWhite, false, 10, 1, true, false); }));
+    ourTimes.push_back(MedianMs(ourRuns, [&] { text = ReadTileText(recog, tile.picture); }));
     if (FirstLetter(text) == ExpectedLetter(tile.name)) ++ourRight;
   }
   row.ourMs = Median(ourTimes);

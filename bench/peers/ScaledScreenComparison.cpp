@@ -11,13 +11,13 @@
 #include "bench/peers/PictureWindow.h"
 #include "bench/peers/PrivateDesktop.h"
 #include "facts/BoardLayout.h"
-#include "facts/GameColours.h"
 #include "image/Capture.h"
 #include "image/PictureFile.h"
 #include "image/Toolkit.h"
 #include "platform/Desktop.h"
 #include "platform/FakeDesktop.h"
 #include "recog/TextRecog.h"
+#include "screen/TileLetters.h"
 #include "screen/GameScreen.h"
 
 namespace vz::peers {
@@ -26,7 +26,6 @@ namespace {
 constexpr double kScale = 2.0;
 constexpr int kMaxPasses = 20;
 constexpr int kWatchPassMs = 500;  // the program's watch timer
-constexpr Colour kWhite = MakeColour(255, 255, 255);
 
 struct ColdLocate {
   int passes = 0;  // 0: not located within kMaxPasses
@@ -201,14 +200,12 @@ void CompareTileRead(const Bitmap& plain, const Bitmap& scaled, Report& report) 
   for (int tile = 0; tile < kTileCount; ++tile) {
     std::string text;
     SetWindowSnapshot(plain.Clone());
-    theirs.push_back(MedianMs(101, [&] {
-      text = recog.ReadText(TileTextRect(plainOrigin, tile), kTileInk, kWhite, false, 10, 1, true, false);
-    }));
+    theirs.push_back(MedianMs(101, [&] { text = ReadTileText(recog, TileTextRect(plainOrigin, tile)); }));
     theirLetters += Letter(text);
     ours.push_back(MedianMs(101, [&] {
       turn ^= 1;
       SetRebuiltWindowSnapshot(devices[turn], grid, page);
-      text = recog.ReadText(TileTextRect(origins[turn], tile), kTileInk, kWhite, false, 10, 1, true, false);
+      text = ReadTileText(recog, TileTextRect(origins[turn], tile));
     }));
     ourLetters += Letter(text);
   }

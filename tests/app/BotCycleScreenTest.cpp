@@ -33,11 +33,7 @@ class BotCycleScreenTest : public FakeDesktopFixture {
     settings.AlwaysHint = false;
     settings.goldwordsonly = false;
     store.LoadDictionary();
-    host.beforeTimer = [this](int) {
-      list.SetOpen(true);
-      engine.WaitForFinder(std::chrono::seconds(10));
-      list.SetOpen(false);
-    };
+    OpenListBeforeTimers(host, list, engine);
     host.Attach(&cycle);
   }
   ~BotCycleScreenTest() override {

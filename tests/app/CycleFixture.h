@@ -25,6 +25,7 @@
 #include "platform/Settings.h"
 #include "platform/WindowHelpers.h"
 #include "tests/support/FakeDesktopFixture.h"
+#include "tests/support/ProgramTitle.h"
 #include "tests/support/TempDir.h"
 
 namespace vz::test {
@@ -345,6 +346,16 @@ class GatedWordList final : public WordList {
   bool isOpen_ = false;
 };
 
+// Makes `host` open `list` before each timer and wait for the engine's
+// finder to end, then close it again: the gate GatedWordList describes.
+inline void OpenListBeforeTimers(FakeCycleHost& host, GatedWordList& list, Engine& engine) {
+  host.beforeTimer = [&list, &engine](int) {
+    list.SetOpen(true);
+    engine.WaitForFinder(std::chrono::seconds(10));
+    list.SetOpen(false);
+  };
+}
+
 // A bot cycle wired to a FakeCycleHost, a SimulatedGame and a real engine
 // with a small dictionary, already loaded, on a FakeDesktop. The finder
 // thread is real; the host lets it finish just before every timer.
@@ -360,11 +371,7 @@ class CycleFixture : public FakeDesktopFixture {
     settings.AlwaysPlayAgain = true;
     settings.AlwaysHint = false;
     store.LoadDictionary();
-    host.beforeTimer = [this](int) {
-      list.SetOpen(true);
-      engine.WaitForFinder(std::chrono::seconds(10));
-      list.SetOpen(false);
-    };
+    OpenListBeforeTimers(host, list, engine);
     desktop.SetCursorPos({50, 50});
   }
   ~CycleFixture() override {
@@ -384,7 +391,7 @@ class CycleFixture : public FakeDesktopFixture {
   // of its own, kept on top like the real one; the host names both.
   WindowId AddMainWindow(Rect rect, Rect button = {118, 235, 219, 266}) {
     FakeWindow w;
-    w.title = "Vexle Zindy 8.9 - Tulo version";
+    w.title = MainWindowTitle();
     w.className = "vexle-zindy";
     w.rect = rect;
     w.own = true;

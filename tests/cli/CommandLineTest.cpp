@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProgramVersion.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -55,7 +56,7 @@ TEST_F(CommandLine, EachCaseGivesItsExitCodeAndItsLines) {
     bool outHolds = false;
     bool errHolds = false;
   } cases[] = {
-      {"version", zindy, {"--version"}, 0, "zindy 8.9\n", ""},
+      {"version", zindy, {"--version"}, 0, std::string("zindy ") + kProgramVersion + "\n", ""},
       {"help lists every command", zindy, {"--help"}, 0, "  zindy windows [--all]\n", "", true},
       {"help names the exit codes", zindy, {"help"}, 0, "  2  usage error\n", "", true},
       {"help for one command", zindy, {"help", "read"}, 0, "Usage: zindy read IMAGE [--table FILE]\n", "", true},
@@ -94,7 +95,7 @@ TEST_F(CommandLine, EachCaseGivesItsExitCodeAndItsLines) {
        "zindy read: '" + Path("empty.txt") + "' is not a glyph table: it has no section 2004\n"},
       {"words: missing dictionary", zindy, {"words", "aelpps", "--dict", Path("none.dat")}, 1, "",
        "zindy words: cannot read dictionary '" + Path("none.dat") + "': No such file or directory\n"},
-      {"program: version without a display", vexle, {"--version"}, 0, "vexle-zindy 8.9\n", ""},
+      {"program: version without a display", vexle, {"--version"}, 0, std::string("vexle-zindy ") + kProgramVersion + "\n", ""},
       {"program: help without a display", vexle, {"--help"}, 0, "  1  no X display, or the connection to it was lost\n",
        "", true},
       {"program: no display", vexle, {}, 1, "", "vexle-zindy: cannot open the X display", false, true},

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "tests/e2e/AutoPlayFixture.h"
+#include "tests/support/ProgramTitle.h"
 
 namespace vz::test::e2e {
 namespace {
-
-constexpr const char* kProgramTitle = "Vexle Zindy 8.9 - Tulo version";
 
 // Where the window manager and the program itself put the program's window,
 // watched through a connection of the test's own.
@@ -58,7 +57,7 @@ class PlacementTest : public WatchedDesktopTest {
     ASSERT_NE(game, kNoWindow);
     StartProgram(options);
     ASSERT_FALSE(HasFatalFailure());
-    own = WaitForWindow(kProgramTitle);
+    own = WaitForWindow(MainWindowTitle());
     ASSERT_NE(own, kNoWindow) << Report();
   }
 };
@@ -141,7 +140,7 @@ TEST_F(PlacementTest, RemembersWhereTheUserPutItAcrossMinimiseCollapseAndRuns) {
   ASSERT_TRUE(WaitUntil([&] { return !desktop_->IsWindow(own); }, ScaledWait(5000)));
   StartProgram({});
   ASSERT_FALSE(HasFatalFailure());
-  own = WaitForWindow(kProgramTitle);
+  own = WaitForWindow(MainWindowTitle());
   ASSERT_NE(own, kNoWindow) << Report();
   EXPECT_EQ(SettledCorner(own), placed) << Report();
 }

@@ -6,27 +6,20 @@
 #include <vector>
 
 #include "platform/CConfig.h"
+#include "tests/support/DictionaryFolder.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempDir.h"
 
-namespace vz {
+namespace vz::test {
 namespace {
 
-using test::ReadFile;
-using test::TempDir;
-using test::WriteFile;
 using Words = std::vector<std::string>;
 
 constexpr const char* kWords = "cat\r\nCab\r\ncar\r\ncandle\r\ncandles\r\nca\r\ndog\r\nScab\r\n";
 
 // An editor over a dictionary and a settings file in a private folder.
-class DictionaryEditorTest : public ::testing::Test {
+class DictionaryEditorTest : public ::testing::Test, protected DictionaryFolder {
  protected:
-  DictionaryEditorTest() { settings_.Dictionary = DictPath().string(); }
-
-  std::filesystem::path DictPath() const { return dir_ / "words.dat"; }
-  std::filesystem::path IniPath() const { return dir_ / "Karvo.ini"; }
-
   DictionaryEditor& Open(const std::string& text = kWords) {
     WriteFile(DictPath(), text);
     EXPECT_TRUE(store_.LoadDictionary());
@@ -35,10 +28,6 @@ class DictionaryEditorTest : public ::testing::Test {
     return *editor_;
   }
 
-  TempDir dir_;
-  Settings settings_;
-  DictionaryStore store_{&settings_};
-  bool busy_ = false;
   std::unique_ptr<DictionaryEditor> editor_;
 };
 
@@ -290,4 +279,4 @@ TEST(AnsiLowerTest, LowersCodePageLettersOnly) {
 }
 
 }  // namespace
-}  // namespace vz
+}  // namespace vz::test

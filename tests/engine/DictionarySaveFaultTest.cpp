@@ -16,13 +16,8 @@
 #include "tests/support/FaultyFolder.h"
 #include "tests/support/TempDir.h"
 
-namespace vz {
+namespace vz::test {
 namespace {
-
-using test::FaultyFolder;
-using test::FolderFault;
-using test::ReadFile;
-using test::WriteFile;
 
 constexpr const char* kWords = "cat\r\ndog\r\nemu\r\nCab\r\nzebra\r\n";
 constexpr const char* kIni = "[GENERAL]\r\nAlwaysHint:=1\r\nDictionary:=dictionary.dat\r\n";
@@ -125,4 +120,4 @@ INSTANTIATE_TEST_SUITE_P(Faults, DictionarySaveFaultTest,
                          test::FaultCaseName());
 
 }  // namespace
-}  // namespace vz
+}  // namespace vz::test

@@ -15,12 +15,9 @@
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempDir.h"
 
-namespace vz {
+namespace vz::test {
 namespace {
 
-using test::ReadFile;
-using test::TempDir;
-using test::WriteFile;
 using Words = std::vector<std::string>;
 
 Words WordsOf(const DictionaryStore& store) {
@@ -334,4 +331,4 @@ TEST(DictionaryStorePath, DefaultNameIsTheProgramFolderFileWhateverTheCurrentFol
 }
 
 }  // namespace
-}  // namespace vz
+}  // namespace vz::test

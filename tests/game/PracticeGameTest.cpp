@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "facts/BoardLayout.h"
-#include "facts/GameColours.h"
 #include "image/Capture.h"
 #include "image/ImageSearch.h"
 #include "image/ResourceBitmap.h"
 #include "image/Toolkit.h"
 #include "platform/x11/X11Desktop.h"
 #include "recog/TextRecog.h"
+#include "screen/TileLetters.h"
 #include "tests/sanitizers/Instrumented.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GameBrowser.h"
@@ -94,7 +94,7 @@ std::string ReadTiles(TextRecog& recog, WindowId window, Point o) {
   recog.Setup(window, kLetterFont);
   std::string letters;
   for (int i = 0; i < kTileCount; ++i) {
-    std::string text = recog.ReadText(TileTextRect(o, i), kTileInk, kWhite, false, 10, 1, true, false);
+    std::string text = ReadTileText(recog, TileTextRect(o, i));
     std::erase(text, '.');
     letters.push_back(text.empty() ? '.' : text[0]);
   }

@@ -4,6 +4,7 @@
 
 #include "image/Toolkit.h"
 #include "platform/FakeDesktop.h"
+#include "tests/support/FakeDesktopFixture.h"
 
 namespace vz {
 namespace {
@@ -28,14 +29,9 @@ class CaptureTest : public ::testing::Test {
     game.fill = MakeColour(1, 2, 3);
     game_ = desktop_.AddWindow(std::move(game));
     desktop_.Find(game_)->content = Gradient(40, 30);
-    SetActiveDesktop(&desktop_);
-  }
-  ~CaptureTest() override {
-    WindowSnapshot() = Bitmap();
-    SetActiveDesktop(nullptr);
   }
 
-  FakeDesktop desktop_;
+  test::ActiveFakeDesktop desktop_;
   WindowId game_ = kNoWindow;
 };
 

@@ -11,6 +11,7 @@
 #include "image/Toolkit.h"
 #include "platform/FakeDesktop.h"
 #include "tests/image/ResourceOverride.h"
+#include "tests/support/FakeDesktopFixture.h"
 
 namespace vz {
 namespace {
@@ -369,13 +370,8 @@ class RegionSearchTest : public ImageSearchTest {
     game.rect = {40, 30, 140, 110};
     game.fill = MakeColour(10, 10, 10);
     game_ = desktop_.AddWindow(std::move(game));
-    SetActiveDesktop(&desktop_);
   }
-  ~RegionSearchTest() override {
-    WindowSnapshot() = Bitmap();
-    SetActiveDesktop(nullptr);
-  }
-  FakeDesktop desktop_;
+  test::ActiveFakeDesktop desktop_;
   WindowId game_ = kNoWindow;
 };
 

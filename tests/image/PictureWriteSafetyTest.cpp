@@ -21,13 +21,8 @@
 #include "tests/support/FaultyFolder.h"
 #include "tests/support/TempDir.h"
 
-namespace vz {
+namespace vz::test {
 namespace {
-
-using test::FaultyFolder;
-using test::FolderFault;
-using test::ReadFile;
-using test::WriteFile;
 
 // Large enough that no fault lets the new file through whole.
 Bitmap BigPicture() {
@@ -209,4 +204,4 @@ TEST(BmpWriterTest, ShortWritesFail) {
 }
 
 }  // namespace
-}  // namespace vz
+}  // namespace vz::test

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProgramVersion.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XServer.h"
@@ -88,8 +89,8 @@ std::set<std::string> ExpectedFiles() {
   std::set<std::string> files = {
       "bin/vexle-zindy",
       "bin/zindy",
-      kLib + "/libvzsupport.so.8",
-      kLib + "/libvzsupport.so.8.9",
+      kLib + "/libvzsupport.so." + kProgramVersionMajor,
+      kLib + "/libvzsupport.so." + kProgramVersion,
       kDesktopEntry,
       kAppStreamData,
       "share/man/man1/vexle-zindy.1.gz",
@@ -276,7 +277,7 @@ TEST_F(InstalledTree, ProgramStartsWithTheWindowClassOfItsMenuEntry) {
   env.push_back("DISPLAY=");
   const Ran help = Execute(AsUser({(p / "bin/vexle-zindy").string(), "--version"}), scratch_.Path(), env);
   EXPECT_EQ(help.code, 0) << help.output;
-  EXPECT_EQ(help.output, "vexle-zindy 8.9\n");
+  EXPECT_EQ(help.output, std::string("vexle-zindy ") + kProgramVersion + "\n");
 
   std::string error;
   XServer::Options options;
@@ -292,8 +293,9 @@ TEST_F(InstalledTree, ProgramStartsWithTheWindowClassOfItsMenuEntry) {
   std::string window;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (window.empty() && std::chrono::steady_clock::now() < deadline && program->Running()) {
-    const Ran found = Execute({"xdotool", "search", "--onlyvisible", "--name", "^Vexle Zindy 8.9"}, scratch_.Path(),
-                              {"DISPLAY=" + server->Display()});
+    const Ran found =
+        Execute({"xdotool", "search", "--onlyvisible", "--name", std::string("^Vexle Zindy ") + kProgramVersion},
+                scratch_.Path(), {"DISPLAY=" + server->Display()});
     if (found.code == 0) window = found.output.substr(0, found.output.find('\n'));
     if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
@@ -344,7 +346,9 @@ TEST(DebianPackage, HoldsTheInstalledTreeAndPassesLintian) {
   const Ran version = Execute({(tree.Path() / "usr/bin/vexle-zindy").string(), "--version"}, out.Path(), {"DISPLAY="});
   EXPECT_EQ(version.code, 0) << version.output;
   const Ran info = Execute({"dpkg-deb", "--field", deb.string(), "Package", "Version", "Depends"}, out.Path());
-  EXPECT_NE(info.output.find("Package: vexle-zindy\nVersion: 8.9\n"), std::string::npos) << info.output;
+  EXPECT_NE(info.output.find(std::string("Package: vexle-zindy\nVersion: ") + kProgramVersion + "\n"),
+            std::string::npos)
+      << info.output;
   EXPECT_NE(info.output.find("libqt6widgets6"), std::string::npos) << info.output;
 }
 #endif

@@ -13,13 +13,8 @@
 #include "tests/support/FaultyFolder.h"
 #include "tests/support/TempDir.h"
 
-namespace vz {
+namespace vz::test {
 namespace {
-
-using test::FaultyFolder;
-using test::FolderFault;
-using test::ReadFile;
-using test::WriteFile;
 
 constexpr const char* kIni =
     "[SPEED]\r\nPlaySpeed:=2\r\n[GENERAL]\r\nAlwaysHint:=1\r\n; the user's own note\r\nDictionary:=dictionary.dat\r\n";
@@ -64,4 +59,4 @@ INSTANTIATE_TEST_SUITE_P(Faults, SettingsWriteFaultTest,
                          test::FaultCaseName());
 
 }  // namespace
-}  // namespace vz
+}  // namespace vz::test

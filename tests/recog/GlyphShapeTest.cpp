@@ -4,16 +4,8 @@
 
 #include "tests/recog/GlyphFixtures.h"
 
-namespace vz {
+namespace vz::test {
 namespace {
-
-using test::FromArt;
-using test::NinetyNine;
-using test::NinetyNinePlusOne;
-using test::Runs;
-using test::SevenMinusLastRow;
-using test::SevenPlusRow;
-using test::SevenWith;
 
 Runs OneWithFaintTail() {
   Runs r = test::One();
@@ -102,4 +94,4 @@ TEST(GlyphShapeTest, RunsThatAreMalformedAreRefused) {
 }
 
 }  // namespace
-}  // namespace vz
+}  // namespace vz::test

@@ -13,19 +13,11 @@
 #include "image/Toolkit.h"
 #include "platform/FakeDesktop.h"
 #include "tests/recog/GlyphFixtures.h"
+#include "tests/support/FakeDesktopFixture.h"
 #include "tests/support/TempDir.h"
 
-namespace vz {
+namespace vz::test {
 namespace {
-
-using test::FromArt;
-using test::LetterTable;
-using test::NinetyNine;
-using test::NinetyNinePlusOne;
-using test::Runs;
-using test::SevenMinusLastRow;
-using test::SevenPlusRow;
-using test::SevenWith;
 
 constexpr Colour kPaper = MakeColour(240, 236, 220);
 constexpr Colour kInk = MakeColour(40, 40, 90);
@@ -232,12 +224,7 @@ class TileTest : public ::testing::Test {
     game.rect = {50, 40, 250, 140};
     game.content = std::move(window);
     game_ = desktop_.AddWindow(std::move(game));
-    SetActiveDesktop(&desktop_);
     SnapshotWindow(game_, WindowSnapshot());
-  }
-  ~TileTest() override {
-    WindowSnapshot() = Bitmap();
-    SetActiveDesktop(nullptr);
   }
 
   static void DrawTile(Bitmap& window, int left, int top, const std::vector<std::string>& art) {
@@ -264,7 +251,7 @@ class TileTest : public ::testing::Test {
                            false);
   }
 
-  FakeDesktop desktop_;
+  test::ActiveFakeDesktop desktop_;
   WindowId game_ = kNoWindow;
   GlyphTable table_ = LetterTable();
 };
@@ -384,4 +371,4 @@ TEST(ParseNumberTest, TakesDigitsAndSkipsEverythingElse) {
 }
 
 }  // namespace
-}  // namespace vz
+}  // namespace vz::test

@@ -32,13 +32,7 @@ class CaptureReadTest : public test::FakeDesktopFixture {
                                        pageChild ? "Chromium" : "zindy-test");
     w.content = unusedBytesSet ? test::WithUnusedBytesSet(std::move(p.Value())) : std::move(p.Value());
     const WindowId id = desktop.AddWindow(std::move(w));
-    if (pageChild) {
-      FakeWindow page;
-      page.className = "Chrome_RenderWidgetHostHWND";
-      page.rect = {1, 20, 1 + 848, 20 + 600};
-      page.visible = false;  // geometry only; the picture is the window's
-      desktop.AddChild(id, std::move(page));
-    }
+    if (pageChild) test::AddPageChild(desktop, id, {1, 20, 1 + 848, 20 + 600});
     return id;
   }
 

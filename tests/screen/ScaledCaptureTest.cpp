@@ -2,7 +2,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -10,13 +9,13 @@
 
 #include "facts/Anchors.h"
 #include "facts/BoardLayout.h"
-#include "facts/GameColours.h"
 #include "image/AnchorSearch.h"
 #include "image/Capture.h"
 #include "image/PageUnscale.h"
 #include "image/PictureFile.h"
-#include "recog/TextRecog.h"
 #include "screen/ScaleFinder.h"
+#include "screen/TileLetters.h"
+#include "tests/screen/GameNoise.h"
 #include "tests/screen/StretchedCaptures.h"
 
 namespace vz {
@@ -97,17 +96,7 @@ void ExpectBoardReadOn(const Bitmap& picture, const PageGrid& grid, Point pageOr
   const Bitmap rebuilt = UnscalePage(picture, grid, area);
   ASSERT_FALSE(rebuilt.IsEmpty()) << name;
   const Point origin{pageOrigin.x - area.left, pageOrigin.y - area.top};
-  TextRecog recog;
-  recog.Setup(kNoWindow, kLetterFont);
-  std::string letters;
-  for (int i = 0; i < kTileCount; ++i) {
-    Bitmap tile;
-    CutFromBitmap(rebuilt, TileTextRect(origin, i), tile);
-    const std::string text = recog.ReadPicture(tile, kTileInk, MakeColour(255, 255, 255), false, 10, 1, true, false);
-    const size_t letter = text.find_first_not_of('.');
-    letters += letter == std::string::npos ? '.' : text[letter];
-  }
-  EXPECT_EQ(letters, "stream") << name;
+  EXPECT_EQ(ReadBoardLetters(rebuilt, origin), "stream") << name;
   EXPECT_EQ(FindAnchor(rebuilt, *AnchorOf(157)), origin) << name;
   const Anchor& leaves = *AnchorOf(217);
   EXPECT_EQ(FindAnchor(rebuilt, leaves), (Point{origin.x - leaves.originOffset.x, origin.y - leaves.originOffset.y}))
@@ -232,13 +221,7 @@ TEST(ScaledCaptureTest, PictureWithoutTheGameIsNotFoundAtAnyScale) {
   CutFromBitmap(board, Rect{0, 0, 1460, 700}, tiles);
   EXPECT_FALSE(FindPageScale(tiles).has_value());
   // Noise in the game's greens and browns.
-  std::mt19937 random(11);
-  Bitmap noise(400, 300);
-  for (int y = 0; y < noise.Height(); ++y)
-    for (int x = 0; x < noise.Width(); ++x)
-      noise.SetPixel(x, y,
-                     MakeColour(static_cast<uint8_t>(40 + random() % 120), static_cast<uint8_t>(60 + random() % 120),
-                                static_cast<uint8_t>(random() % 80)));
+  Bitmap noise = test::GameNoise(400, 300, 11);
   EXPECT_FALSE(FindPageScale(noise).has_value());
   EXPECT_FALSE(FindPageScale(Bitmap()).has_value());
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "screen/PictureReading.h"
 #include "screen/PlayFlags.h"
 #include "tests/image/ShowAtScale.h"
+#include "tests/screen/GameNoise.h"
 #include "tests/screen/StretchedCaptures.h"
 #include "tests/support/FakeDesktopFixture.h"
 #include "tests/support/UnusedBytes.h"
@@ -65,13 +65,8 @@ class ScaledScreenTest : public test::FakeDesktopFixture {
         "Chromium");
     w.content = std::move(picture);
     const WindowId id = desktop.AddWindow(std::move(w));
-    if (pageSize.width > 0) {
-      FakeWindow page;
-      page.className = "Chrome_RenderWidgetHostHWND";
-      page.rect = {pageAt.x, pageAt.y, pageAt.x + pageSize.width, pageAt.y + pageSize.height};
-      page.visible = false;  // geometry only; the picture is the window's
-      desktop.AddChild(id, std::move(page));
-    }
+    if (pageSize.width > 0)
+      test::AddPageChild(desktop, id, {pageAt.x, pageAt.y, pageAt.x + pageSize.width, pageAt.y + pageSize.height});
     return id;
   }
 
@@ -101,15 +96,32 @@ class ScaledScreenTest : public test::FakeDesktopFixture {
                     at);
   }
 
+  // Shows picture `name` in window `w`, which its size must fill after the
+  // fit, and reads until the page's continue button (element 8) is seen.
+  void ReadFittedPage(WindowId w, const std::filesystem::path& name, ScreenState& state) {
+    const Bitmap fitted = Load(name);
+    const Rect r = *desktop.WindowRect(w);
+    ASSERT_EQ((Size{r.Width() + 1, r.Height() + 1}), fitted.Dimensions());
+    desktop.SetContent(w, fitted.Clone());
+    state = BlankScreenState();
+    for (int pass = 0; pass < kPassesToFind && state[8] != 'X'; ++pass) state = screen.ReadScreenState();
+  }
+
   // Presses `actions` in window `w` (at `windowAt` on the screen) as play
-  // does; each press must hit its element as the window shows it on `shown`.
-  void ExpectPressedWhereShown(WindowId w, const ActionList& actions, const PageGrid& shown,
-                               Point windowAt = kWindowAt) {
+  // does: where each press landed.
+  std::vector<Point> PressAsPlay(WindowId w, const ActionList& actions, Point windowAt = kWindowAt) {
     desktop.SetForegroundWindow(w);
     flags.playing = true;
     desktop.ClearInput();
     screen.ClickRegions(actions);
-    const std::vector<Point> presses = Presses(windowAt);
+    return Presses(windowAt);
+  }
+
+  // Presses `actions` in window `w` (at `windowAt` on the screen) as play
+  // does; each press must hit its element as the window shows it on `shown`.
+  void ExpectPressedWhereShown(WindowId w, const ActionList& actions, const PageGrid& shown,
+                               Point windowAt = kWindowAt) {
+    const std::vector<Point> presses = PressAsPlay(w, actions, windowAt);
     ASSERT_EQ(presses.size(), actions.size());
     for (size_t i = 0; i < actions.size(); ++i) {
       EXPECT_TRUE(Hits(shown, screen.Region(actions[i]), presses[i]))
@@ -320,16 +332,6 @@ TEST_F(ScaledScreenTest, PictureAtNoScaleTriedIsNotLocatedAndNothingIsClicked) {
   const Bitmap board = Load("board.png");
   Bitmap cut;
   CutFromBitmap(board, Rect{300, 180, 760, 430}, cut);
-  std::mt19937 random(5);
-  const auto noise = [&random](int width, int height) {
-    Bitmap n(width, height);
-    for (int y = 0; y < n.Height(); ++y)
-      for (int x = 0; x < n.Width(); ++x)
-        n.SetPixel(x, y,
-                   MakeColour(static_cast<uint8_t>(40 + random() % 120), static_cast<uint8_t>(60 + random() % 120),
-                              static_cast<uint8_t>(random() % 80)));
-    return n;
-  };
   struct Case {
     const char* name;
     Bitmap picture;
@@ -338,8 +340,8 @@ TEST_F(ScaledScreenTest, PictureAtNoScaleTriedIsNotLocatedAndNothingIsClicked) {
   Case cases[] = {
       {"board at 2.5", test::ShowAtScale(cut, PageGrid{2.5, {1, 20}}, {1160, 660}), 2.5},
       {"board at 2.5, large window", test::ShowAtScale(cut, PageGrid{2.5, {1, 20}}, {1800, 1300}), 0},
-      {"noise", noise(900, 700), 0},
-      {"noise, large window", noise(1800, 1300), 0},
+      {"noise", test::GameNoise(900, 700, 5), 0},
+      {"noise, large window", test::GameNoise(1800, 1300, 6), 0},
   };
   for (Case& c : cases) {
     screen.SetDesktopScale(c.desktopScale);
@@ -448,12 +450,8 @@ TEST_F(ScaledScreenTest, StretchedSitePageIsReadOnItsFittedGrid) {
   const Rect before = *desktop.WindowRect(w);
   for (int pass = 0; pass < kPassesToFind && *desktop.WindowRect(w) == before; ++pass) screen.Locate();
   ASSERT_NE(*desktop.WindowRect(w), before) << "the page was not fitted";
-  const Bitmap fitted = Load("scaled/chromium-tab-1.5-site-fitted.png");
-  const Rect r = *desktop.WindowRect(w);
-  ASSERT_EQ((Size{r.Width() + 1, r.Height() + 1}), fitted.Dimensions());
-  desktop.SetContent(w, fitted.Clone());
-  ScreenState state = BlankScreenState();
-  for (int pass = 0; pass < kPassesToFind && state[8] != 'X'; ++pass) state = screen.ReadScreenState();
+  ScreenState state;
+  ASSERT_NO_FATAL_FAILURE(ReadFittedPage(w, "scaled/chromium-tab-1.5-site-fitted.png", state));
   EXPECT_EQ(screen.ScreenMode(), ModePage);
   EXPECT_EQ(state[8], 'X');
   // The button, 190 x 36 page pixels at (450, 420), with the page's corner
@@ -461,11 +459,7 @@ TEST_F(ScaledScreenTest, StretchedSitePageIsReadOnItsFittedGrid) {
   // the page is a device pixel narrower than before.
   const PageGrid fittedGrid = SnappedPageGrid(1.5, {6, 131}, {1268, 900});
   const Rect button{450, 420, 640, 456};
-  desktop.SetForegroundWindow(w);
-  flags.playing = true;
-  desktop.ClearInput();
-  screen.ClickRegions({8});
-  const std::vector<Point> presses = Presses();
+  const std::vector<Point> presses = PressAsPlay(w, {8});
   ASSERT_EQ(presses.size(), 1u);
   EXPECT_TRUE(HitsPage(fittedGrid, button, presses[0])) << "pressed at " << presses[0].x << "," << presses[0].y;
 
@@ -501,18 +495,11 @@ TEST_F(ScaledScreenTest, FirefoxSitePageIsFittedToTheGameInsideTheClientArea) {
   // The fitted page's continue button, 190 x 36 page pixels at (450, 420),
   // is read and pressed: the page's corner stays at (1, 147), and its 845 x
   // 600 page pixels take 1268 x 900 device pixels, the last column clipped.
-  const Bitmap fitted = Load("scaled/firefox-1.5-site-fitted.png");
-  ASSERT_EQ((Size{after.Width() + 1, after.Height() + 1}), fitted.Dimensions());
-  desktop.SetContent(w, fitted.Clone());
-  ScreenState state = BlankScreenState();
-  for (int pass = 0; pass < kPassesToFind && state[8] != 'X'; ++pass) state = screen.ReadScreenState();
+  ScreenState state;
+  ASSERT_NO_FATAL_FAILURE(ReadFittedPage(w, "scaled/firefox-1.5-site-fitted.png", state));
   EXPECT_EQ(screen.ScreenMode(), ModePage);
   ASSERT_EQ(state[8], 'X');
-  desktop.SetForegroundWindow(w);
-  flags.playing = true;
-  desktop.ClearInput();
-  screen.ClickRegions({8});
-  const std::vector<Point> presses = Presses();
+  const std::vector<Point> presses = PressAsPlay(w, {8});
   ASSERT_EQ(presses.size(), 1u);
   EXPECT_TRUE(HitsPage(PageGrid{1268.0 / 845, {1, 147}, 1.5}, Rect{450, 420, 640, 456}, presses[0]))
       << "pressed at " << presses[0].x << "," << presses[0].y;

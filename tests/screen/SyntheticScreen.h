@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "facts/GameColours.h"
 #include "image/Toolkit.h"
 #include "platform/Bitmap.h"
 #include "platform/FakeDesktop.h"
@@ -56,7 +57,6 @@ inline Size PictureSize(int id) {
 }
 
 constexpr Colour kPageGrey = MakeColour(128, 128, 128);
-constexpr Colour kTileInk = MakeColour(71, 46, 14);
 constexpr Colour kWhite = MakeColour(255, 255, 255);
 constexpr Colour kBlack = MakeColour(0, 0, 0);
 
@@ -143,12 +143,7 @@ class SyntheticScreenTest : public FakeDesktopFixture {
   // in) has the given size, 4 pixels in and 100 down from the top-left.
   WindowId AddPageWindow(const Page& page, Size pageSize, const std::string& cls = "Chrome_WidgetWin_1") {
     const WindowId w = AddBrowser(page, {50, 40, 1050, 840}, cls);
-    FakeWindow child;
-    child.className = "Chrome_RenderWidgetHostHWND";
-    child.rect = {4, 100, 4 + pageSize.width, 100 + pageSize.height};
-    // Only its rectangle matters; what shows is the top-level picture.
-    child.visible = false;
-    desktop.AddChild(w, std::move(child));
+    test::AddPageChild(desktop, w, {4, 100, 4 + pageSize.width, 100 + pageSize.height});
     return w;
   }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/BrowserClass.h"
 #include "screen/GameScreen.h"
 #include "tests/support/FakeDesktopFixture.h"
 
@@ -195,7 +196,7 @@ TEST_F(ChooseGameWindowTest, AnchorOnAChildOfTheBrowserCounts) {
   const WindowId browser = desktop.AddWindow(BrowserWindow({0, 0, 800, 600}));
   FakeWindow page;
   page.rect = {0, 80, 800, 600};
-  page.className = "Chrome_RenderWidgetHostHWND";
+  page.className = std::string(kChromePageClass);
   desktop.AddChild(browser, std::move(page));
   screen.SetOrigin(kOrigin);
   EXPECT_TRUE(screen.ChooseGameWindow());

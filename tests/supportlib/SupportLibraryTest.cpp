@@ -16,6 +16,7 @@
 
 #include <xcb/xcb.h>
 
+#include "ProgramVersion.h"
 #include "support/BugReportDialog.h"
 #include "support/Support.h"
 #include "tests/support/TempDir.h"
@@ -60,7 +61,8 @@ TEST_F(BugReportDialogTest, ReportHoldsWhatTheWindowShows) {
   for (const Case& c : cases) {
     auto dialog = Make(c.screen);
     const QString report = dialog->ReportText();
-    EXPECT_TRUE(report.contains(QStringLiteral("Version: 8.9\n"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Version: %1\n").arg(QLatin1String(kProgramVersion))))
+        << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("Asked from: hlpmenu\n")));
     EXPECT_TRUE(report.contains(QString::fromLatin1(c.screenLine))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("Platform: ")));

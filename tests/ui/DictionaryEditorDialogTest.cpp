@@ -12,6 +12,7 @@
 #include "app/ui/DictionaryEditorDialog.h"
 #include "app/ui/StripButton.h"
 #include "platform/CConfig.h"
+#include "tests/support/DictionaryFolder.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/EditorTestEvents.h"
 #include "tests/ui/UiTestApp.h"
@@ -21,17 +22,14 @@ namespace {
 
 // The editor window over a dictionary in a private folder, shown off screen
 // so that the word box can take the keyboard focus.
-class DictionaryEditorDialogTest : public ::testing::Test {
+class DictionaryEditorDialogTest : public ::testing::Test, protected DictionaryFolder {
  protected:
-  void SetUp() override {
-    UiApp();
-    settings_.Dictionary = Dict().string();
-  }
+  void SetUp() override { UiApp(); }
 
   DictionaryEditorDialog& Open(const std::string& words) {
-    WriteFile(Dict(), words);
+    WriteFile(DictPath(), words);
     store_.LoadDictionary();
-    dialog_ = std::make_unique<DictionaryEditorDialog>(store_, settings_, CConfig(Ini()), [this] { return busy_; });
+    dialog_ = std::make_unique<DictionaryEditorDialog>(store_, settings_, CConfig(IniPath()), [this] { return busy_; });
     dialog_->show();
     dialog_->activateWindow();
     EXPECT_TRUE(ProcessUntil([this] { return dialog_->isActiveWindow(); }));
@@ -40,8 +38,6 @@ class DictionaryEditorDialogTest : public ::testing::Test {
     return *dialog_;
   }
 
-  std::filesystem::path Dict() const { return dir_ / "words.dat"; }
-  std::filesystem::path Ini() const { return dir_ / "Karvo.ini"; }
   QLineEdit* Word() const { return qobject_cast<QLineEdit*>(dialog_->Control(DictionaryEditorDialog::kWord)); }
   QListWidget* Results() const {
     return qobject_cast<QListWidget*>(dialog_->Control(DictionaryEditorDialog::kResults));
@@ -53,10 +49,6 @@ class DictionaryEditorDialogTest : public ::testing::Test {
     return out;
   }
 
-  TempDir dir_;
-  Settings settings_;
-  DictionaryStore store_{&settings_};
-  bool busy_ = false;
   std::unique_ptr<DictionaryEditorDialog> dialog_;
 };
 
@@ -75,13 +67,13 @@ TEST_F(DictionaryEditorDialogTest, TypingSearchesAndTheButtonsEditTheFile) {
   Word()->setText("dog");
   Button(DictionaryEditorDialog::kRemove)->click();
   EXPECT_EQ(dialog_->StatusText(), "Removed - dog");
-  EXPECT_EQ(ReadFile(Dict()), "cat\r\nCab\r\ncar\r\n");
+  EXPECT_EQ(ReadFile(DictPath()), "cat\r\nCab\r\ncar\r\n");
   EXPECT_TRUE(Items().isEmpty());
 
   Word()->setText("Cow");
   Button(DictionaryEditorDialog::kAdd)->click();
   EXPECT_EQ(dialog_->StatusText(), "Added - Cow");
-  EXPECT_EQ(ReadFile(Dict()), "cat\r\nCab\r\ncar\r\nCow\r\n");
+  EXPECT_EQ(ReadFile(DictPath()), "cat\r\nCab\r\ncar\r\nCow\r\n");
 }
 
 TEST_F(DictionaryEditorDialogTest, ClickingAResultSelectsItForRemoval) {
@@ -116,14 +108,14 @@ TEST_F(DictionaryEditorDialogTest, Utf8DictionaryIsEditedInUtf8) {
   Results()->setCurrentRow(0);
   Button(DictionaryEditorDialog::kRemove)->click();
   EXPECT_EQ(dialog_->StatusText(), QString::fromUtf8("Removed - éclair"));
-  EXPECT_EQ(ReadFile(Dict()),
+  EXPECT_EQ(ReadFile(DictPath()),
             "\xC3\x89"
             "cole\r\ncat\r\n");
 
   Word()->setText(QString::fromUtf8("élève"));
   Button(DictionaryEditorDialog::kAdd)->click();
   EXPECT_EQ(dialog_->StatusText(), QString::fromUtf8("Added - élève"));
-  EXPECT_EQ(ReadFile(Dict()),
+  EXPECT_EQ(ReadFile(DictPath()),
             "\xC3\x89"
             "cole\r\ncat\r\n\xC3\xA9l\xC3\xA8ve\r\n");
 }
@@ -138,7 +130,7 @@ TEST_F(DictionaryEditorDialogTest, ChoosingAFileShowsItAndClearsTheSearch) {
   EXPECT_TRUE(Word()->text().isEmpty());
   EXPECT_TRUE(Items().isEmpty());
   EXPECT_EQ(dialog_->StatusText(), "Ready");
-  EXPECT_EQ(CConfig(Ini()).GetString("GENERAL", "Dictionary:", ""), other.toStdString());
+  EXPECT_EQ(CConfig(IniPath()).GetString("GENERAL", "Dictionary:", ""), other.toStdString());
   EXPECT_FALSE(store_.dictionaryLoaded.load());
 
   // The new file does not exist: the next load marks it missing, and the

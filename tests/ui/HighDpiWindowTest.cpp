@@ -16,13 +16,12 @@
 #include "platform/x11/X11Desktop.h"
 #include "tests/sanitizers/Instrumented.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ProgramTitle.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XServer.h"
 
 namespace vz::test {
 namespace {
-
-constexpr const char* kTitle = "Vexle Zindy 8.9 - Tulo version";
 
 // A capture of the real program's window (menu bar and skin, no frame)
 // under a private X server whose Xft.dpi is set as a desktop sets it: in
@@ -62,7 +61,7 @@ Shot CaptureAtDpi(int dpi, const std::string& qtScale = "") {
   EXPECT_TRUE(WaitUntil(
       [&] {
         for (WindowId w : desktop->TopLevelWindows()) {
-          if (desktop->Title(w) == kTitle && desktop->IsVisible(w)) window = w;
+          if (desktop->Title(w) == MainWindowTitle() && desktop->IsVisible(w)) window = w;
         }
         return window != kNoWindow;
       },

@@ -21,6 +21,7 @@
 #include "platform/CConfig.h"
 #include "screen/GameScreen.h"
 #include "tests/support/FakeDesktopFixture.h"
+#include "tests/support/ProgramTitle.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/UiTestApp.h"
 
@@ -80,7 +81,7 @@ TEST_F(MainWindowTest, StartUpAppliesSettingsCaptionsPanesAndTimers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ini);
     auto d = Open(c.ini);
-    EXPECT_EQ(d->windowTitle(), "Vexle Zindy 8.9 - Tulo version");
+    EXPECT_EQ(d->windowTitle().toStdString(), MainWindowTitle());
     EXPECT_FALSE(d->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(bool(d->windowFlags() & Qt::WindowStaysOnTopHint), c.topmost);
     EXPECT_EQ(Captions(*d), c.captions);

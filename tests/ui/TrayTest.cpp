@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ProgramTitle.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XServer.h"
 
 namespace vz::test {
 namespace {
-
-constexpr const char* kTitle = "Vexle Zindy 8.9 - Tulo version";
 
 struct XWindow {
   xcb_window_t id = 0;
@@ -109,7 +108,7 @@ class TrayTest : public ::testing::Test {
   }
 
   std::optional<XWindow> MainWindow() {
-    return Find([](const XWindow& w) { return w.instance == "vexle-zindy" && w.title == kTitle; });
+    return Find([](const XWindow& w) { return w.instance == "vexle-zindy" && w.title == MainWindowTitle(); });
   }
   std::optional<XWindow> TrayIcon() {
     return Find(

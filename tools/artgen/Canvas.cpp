@@ -147,28 +147,23 @@ void Canvas::DrawShadow(const Canvas& source, int x, int y, Rgba colour, int blu
   for (int sy = 0; sy < source.height_; ++sy) {
     for (int sx = 0; sx < source.width_; ++sx) alpha[static_cast<size_t>(sy + r) * w + sx + r] = source.At(sx, sy).a;
   }
+  // `to` is `from` averaged over the 2r + 1 pixels around each, along one axis.
+  const auto boxPass = [r, w, h](const std::vector<float>& from, std::vector<float>& to, bool alongX) {
+    for (int yy = 0; yy < h; ++yy) {
+      for (int xx = 0; xx < w; ++xx) {
+        float sum = 0;
+        for (int k = -r; k <= r; ++k) {
+          const int xs = alongX ? xx + k : xx, ys = alongX ? yy : yy + k;
+          if (xs >= 0 && xs < w && ys >= 0 && ys < h) sum += from[static_cast<size_t>(ys) * w + xs];
+        }
+        to[static_cast<size_t>(yy) * w + xx] = sum / (2 * r + 1);
+      }
+    }
+  };
   // Two box passes each way approximate a Gaussian well enough for a shadow.
   for (int pass = 0; pass < 2 && r > 0; ++pass) {
-    for (int yy = 0; yy < h; ++yy) {
-      for (int xx = 0; xx < w; ++xx) {
-        float sum = 0;
-        for (int k = -r; k <= r; ++k) {
-          const int xs = xx + k;
-          if (xs >= 0 && xs < w) sum += alpha[static_cast<size_t>(yy) * w + xs];
-        }
-        tmp[static_cast<size_t>(yy) * w + xx] = sum / (2 * r + 1);
-      }
-    }
-    for (int yy = 0; yy < h; ++yy) {
-      for (int xx = 0; xx < w; ++xx) {
-        float sum = 0;
-        for (int k = -r; k <= r; ++k) {
-          const int ys = yy + k;
-          if (ys >= 0 && ys < h) sum += tmp[static_cast<size_t>(ys) * w + xx];
-        }
-        alpha[static_cast<size_t>(yy) * w + xx] = sum / (2 * r + 1);
-      }
-    }
+    boxPass(alpha, tmp, true);
+    boxPass(tmp, alpha, false);
   }
   for (int yy = 0; yy < h; ++yy) {
     for (int xx = 0; xx < w; ++xx) Blend(x + xx - r, y + yy - r, colour, alpha[static_cast<size_t>(yy) * w + xx]);

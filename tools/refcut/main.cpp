@@ -197,7 +197,7 @@ int Learn(const std::string& what, const std::filesystem::path& log, int count, 
       const auto board = StringField(*fields, "letters");
       if (!board || board->size() != 6) return Fail("board without six letters: " + *fields);
       for (int i = 0; i < kTileCount; ++i) {
-        if (!learner.Read(shown->window, TileTextRect(o, i), kTileInk, MakeColour(255, 255, 255), 10,
+        if (!learner.Read(shown->window, TileTextRect(o, i), kTileInk, kTilePaper, kTileInkTolerance,
                           std::string(1, (*board)[i]), &error)) {
           return Fail("tile " + std::to_string(i) + " of board " + *board + ": " + error);
         }

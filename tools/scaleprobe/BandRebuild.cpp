@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "facts/Anchors.h"
-#include "facts/BoardLayout.h"
-#include "facts/GameColours.h"
 #include "facts/ScreenState.h"
 #include "image/AnchorSearch.h"
 #include "image/Capture.h"
 #include "image/PageUnscale.h"
-#include "recog/TextRecog.h"
+#include "screen/TileLetters.h"
 #include "tools/scaleprobe/Commands.h"
 #include "tools/scaleprobe/Probe.h"
 
@@ -114,16 +112,7 @@ Bitmap RebuildFine(const Bitmap& device, double sx, double sy, double ox, double
 // `origin`: the six letters and whether each board anchor is where it
 // belongs.
 void ReadBoard(const char* name, const Bitmap& rebuilt, Point origin) {
-  TextRecog recog;
-  recog.Setup(kNoWindow, kLetterFont);
-  std::string letters;
-  for (int i = 0; i < kTileCount; ++i) {
-    Bitmap tile;
-    CutFromBitmap(rebuilt, TileTextRect(origin, i), tile);
-    const std::string text = recog.ReadPicture(tile, kTileInk, MakeColour(255, 255, 255), false, 10, 1, true, false);
-    const size_t letter = text.find_first_not_of('.');
-    letters += letter == std::string::npos ? '.' : text[letter];
-  }
+  const std::string letters = ReadBoardLetters(rebuilt, origin);
   const Anchor& leaves = *AnchorOf(217);
   const std::optional<Point> a157 = FindAnchor(rebuilt, *AnchorOf(157)), a217 = FindAnchor(rebuilt, leaves);
   const Point at217{origin.x - leaves.originOffset.x, origin.y - leaves.originOffset.y};

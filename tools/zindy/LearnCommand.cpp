@@ -38,7 +38,7 @@ struct FontDefaults {
   int tolerance;
 };
 constexpr FontDefaults kFontDefaults[] = {
-    {kLetterFont, "letters, the default", kTileInk, MakeColour(255, 255, 255), 10},
+    {kLetterFont, "letters, the default", kTileInk, kTilePaper, kTileInkTolerance},
     {kDigitFont, "digits", MakeColour(255, 255, 255), MakeColour(0, 0, 0), 25},
 };
 
