@@ -58,6 +58,25 @@ class LiveScreenTest : public X11DesktopTest {
     ASSERT_TRUE(game_);
     ASSERT_TRUE(WaitUntil([&] { return Log().find("\"ev\":\"screen\"") != std::string::npos; }, 30000))
         << "the game did not start; see " << server_->Folder();
+    // play-game moves a Firefox window to its place only once it shows; a
+    // reading taken before the move is of a window about to move, and the
+    // reader holds its presses back when the window is not where it read it.
+    if (window_ == BrowserWindow::Firefox) {
+      ASSERT_TRUE(WaitUntil(
+          [&] {
+            for (const WindowId w : desktop_->TopLevelWindows()) {
+              const auto title = desktop_->Title(w);
+              const auto rect = desktop_->WindowRect(w);
+              if (title && title->find("Mozilla Firefox") != std::string::npos && rect &&
+                  Point{rect->left, rect->top} == kGamePlace) {
+                return true;
+              }
+            }
+            return false;
+          },
+          30000))
+          << "the Firefox window was not moved to its place";
+    }
   }
 
   std::string Log() const { return ReadFile(log_); }
@@ -157,6 +176,8 @@ class LiveScreenTest : public X11DesktopTest {
 
   // The X server's screen; a test sets it before SetUp.
   Size screen_{1280, 1024};
+  // Where play-game puts the game's window (its --position default).
+  static constexpr Point kGamePlace{40, 40};
   // The kind of window the last Launch opened the game in.
   enum class BrowserWindow { App, Tabbed, Firefox };
   BrowserWindow window_ = BrowserWindow::App;
