@@ -137,7 +137,9 @@ class LiveScreenTest : public X11DesktopTest {
   // fill a content area of the page's size times the ratio, rounded half up
   // to whole device pixels; an app window's area is its client area,
   // Firefox's ends at the client area's bottom and spans its width, and a
-  // tabbed Chromium window keeps an equal frame left, right and below it.
+  // tabbed Chromium window's starts 4 x 87 of its own pixels in from the
+  // client area's corner (its frame and tab strip: (5, 109) at 1.25 and
+  // (7, 152) at 1.75, measured on captures).
   PageGrid PageShown(WindowId window) {
     PageGrid shown;
     const auto outer = desktop_->WindowRect(window);
@@ -155,12 +157,13 @@ class LiveScreenTest : public X11DesktopTest {
       shown.origin = at;
       return shown;
     }
-    const int width = static_cast<int>(std::floor(page->x * *dpr + 0.5));
-    const int height = static_cast<int>(std::floor(page->y * *dpr + 0.5));
-    const int frame = window_ == BrowserWindow::Tabbed ? (client->Width() - width) / 2 : 0;
+    const auto device = [&](double pixels) { return static_cast<int>(std::floor(pixels * *dpr + 0.5)); };
+    const int width = device(page->x);
+    const int height = device(page->y);
     shown.scale = static_cast<double>(width) / page->x;
     shown.scaleY = static_cast<double>(height) / page->y;
-    shown.origin = {at.x + frame, at.y + client->Height() - frame - height};
+    shown.origin = window_ == BrowserWindow::Tabbed ? Point{at.x + device(4), at.y + device(87)}
+                                                    : Point{at.x, at.y + client->Height() - height};
     return shown;
   }
 

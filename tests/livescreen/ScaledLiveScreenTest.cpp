@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Chromium, ScaledScreensTest, ::testing::ValuesIn(kAppWi
 INSTANTIATE_TEST_SUITE_P(Firefox, ScaledScreensTest, ::testing::ValuesIn(kFirefoxWindows), WindowName);
 // Disabled: in the tabbed window at 1.25 and 1.75 (one grid, as for its
 // boards) every screen is found in its mode and the next-round button cold,
-// but the results' score 4827 reads as 48 and the tokens 96 as 6.
+// but the results' score 4827 reads as 48 (and at 1.25 the tokens 96 as 6).
 INSTANTIATE_TEST_SUITE_P(DISABLED_ChromiumTabbed, ScaledScreensTest, ::testing::ValuesIn(kTabbedWindows), WindowName);
 
 }  // namespace
