@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "image/PageUnscale.h"
 #include "input/Input.h"
 #include "platform/Desktop.h"
 #include "screen/GameScreen.h"
@@ -45,6 +48,8 @@ class LiveScreenTest : public X11DesktopTest {
   }
 
   void Launch(const std::vector<std::string>& options) {
+    const auto has = [&](const char* flag) { return std::find(options.begin(), options.end(), flag) != options.end(); };
+    window_ = has("--firefox") ? BrowserWindow::Firefox : has("--browser") ? BrowserWindow::Tabbed : BrowserWindow::App;
     // A log of its own per launch, so one game's lines never answer for the next.
     log_ = server_->Folder() / ("game" + std::to_string(++launches_) + ".log");
     std::vector<std::string> argv = {std::string(VZ_SOURCE_DIR) + "/scripts/play-game", "--log", log_.string()};
@@ -53,6 +58,25 @@ class LiveScreenTest : public X11DesktopTest {
     ASSERT_TRUE(game_);
     ASSERT_TRUE(WaitUntil([&] { return Log().find("\"ev\":\"screen\"") != std::string::npos; }, 30000))
         << "the game did not start; see " << server_->Folder();
+    // play-game moves a Firefox window to its place only once it shows; a
+    // reading taken before the move is of a window about to move, and the
+    // reader holds its presses back when the window is not where it read it.
+    if (window_ == BrowserWindow::Firefox) {
+      ASSERT_TRUE(WaitUntil(
+          [&] {
+            for (const WindowId w : desktop_->TopLevelWindows()) {
+              const auto title = desktop_->Title(w);
+              const auto rect = desktop_->WindowRect(w);
+              if (title && title->find("Mozilla Firefox") != std::string::npos && rect &&
+                  Point{rect->left, rect->top} == kGamePlace) {
+                return true;
+              }
+            }
+            return false;
+          },
+          30000))
+          << "the Firefox window was not moved to its place";
+    }
   }
 
   std::string Log() const { return ReadFile(log_); }
@@ -107,20 +131,59 @@ class LiveScreenTest : public X11DesktopTest {
     flags.playing = true;
   }
 
-  // A left click on page point `page` (the page's own pixels) of `window`,
-  // which shows the page `scale` times larger. A click that hits no element
-  // only deals the next board or view of a cycle=1 or tour=1 game.
-  void ClickPage(WindowId window, Point page, double scale) {
+  // Where the game's window shows the page now, in the window's picture
+  // (outer rectangle) pixels: from its client area and the page size and
+  // pixel ratio the game logs, laid out as each browser does. Both browsers
+  // fill a content area of the page's size times the ratio, rounded half up
+  // to whole device pixels; an app window's area is its client area,
+  // Firefox's ends at the client area's bottom and spans its width, and a
+  // tabbed Chromium window's starts 4 x 87 of its own pixels in from the
+  // client area's corner (its frame and tab strip: (5, 109) at 1.25 and
+  // (7, 152) at 1.75, measured on captures).
+  PageGrid PageShown(WindowId window) {
+    PageGrid shown;
     const auto outer = desktop_->WindowRect(window);
     const auto client = desktop_->ClientRect(window);
-    ASSERT_TRUE(outer && client);
-    const int x = client->left - outer->left + static_cast<int>(std::lround(page.x * scale));
-    const int y = client->top - outer->top + static_cast<int>(std::lround(page.y * scale));
+    const auto page = game::PointField(LastScreenEvent(), "page");
+    std::optional<double> dpr;
+    for (const std::string& e : game::ReadGameEvents(log_)) {
+      if (!dpr && game::IsEvent(e, "page")) dpr = game::NumberField(e, "dpr");
+    }
+    EXPECT_TRUE(outer && client && page && dpr) << "no window or page size; see " << log_;
+    if (!outer || !client || !page || !dpr || page->x <= 0 || page->y <= 0) return shown;
+    const Point at{client->left - outer->left, client->top - outer->top};
+    if (window_ == BrowserWindow::App) {
+      shown.scale = *dpr;
+      shown.origin = at;
+      return shown;
+    }
+    const auto device = [&](double pixels) { return static_cast<int>(std::floor(pixels * *dpr + 0.5)); };
+    const int width = device(page->x);
+    const int height = device(page->y);
+    shown.scale = static_cast<double>(width) / page->x;
+    shown.scaleY = static_cast<double>(height) / page->y;
+    shown.origin = window_ == BrowserWindow::Tabbed ? Point{at.x + device(4), at.y + device(87)}
+                                                    : Point{at.x, at.y + client->Height() - height};
+    return shown;
+  }
+
+  // A left click on page point `page` (the page's own pixels) of `window`
+  // where PageShown puts it. A click that hits no element only deals the
+  // next board or view of a cycle=1 or tour=1 game.
+  void ClickPage(WindowId window, Point page) {
+    const PageGrid shown = PageShown(window);
+    const int x = shown.origin.x + static_cast<int>(std::lround(page.x * shown.scale));
+    const int y = shown.origin.y + static_cast<int>(std::lround(page.y * shown.ScaleY()));
     ASSERT_TRUE(ClickInRect(window, x, y, x + 1, y + 1, 0, false, false, 0, 0, 8));
   }
 
   // The X server's screen; a test sets it before SetUp.
   Size screen_{1280, 1024};
+  // Where play-game puts the game's window (its --position default).
+  static constexpr Point kGamePlace{40, 40};
+  // The kind of window the last Launch opened the game in.
+  enum class BrowserWindow { App, Tabbed, Firefox };
+  BrowserWindow window_ = BrowserWindow::App;
   std::filesystem::path log_;
   int launches_ = 0;
   std::unique_ptr<ChildProcess> game_;
