@@ -77,6 +77,26 @@ TEST_F(ClickRegionsTest, FlagsSettingAndForegroundDecideHowFarTheListIsClicked) 
   }
 }
 
+// The user presses the button while a word is being entered: the rest of
+// the word is not pressed, since our release would end the user's hold.
+TEST_F(ClickRegionsTest, ButtonPressedMidWordStopsThePressesAfterIt) {
+  const WindowId w = ShowBoard();
+  desktop.SetForegroundWindow(w);
+  flags.playing = true;
+  desktop.ClearInput();
+  // The user's press comes during the wait after the first finished word.
+  desktop.SetTimeHook([&](uint32_t) {
+    if (desktop.TotalSlept() > 300) desktop.SetButtonHeld(MouseButton::kLeft, true);
+  });
+  screen.ClickRegions({0, 17, 1, 2, 17});
+  desktop.SetTimeHook({});
+  const std::vector<Point> presses = Presses();
+  ASSERT_EQ(presses.size(), 2u);
+  EXPECT_TRUE(screen.Region(0).Contains(presses[0]));
+  EXPECT_TRUE(screen.Region(17).Contains(presses[1]));
+  desktop.SetButtonHeld(MouseButton::kLeft, false);
+}
+
 TEST_F(ClickRegionsTest, NothingIsClickedBeforeTheGameIsLocated) {
   const WindowId w = AddBrowser(Page(), kWindow);
   desktop.SetForegroundWindow(w);
