@@ -1,4 +1,7 @@
+#include <xcb/xcb.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -24,6 +27,13 @@ struct Disturbance {
   bool quietWhileDisturbed;
   // Play goes on by itself afterwards (a mouse hold stops AutoPlay instead).
   bool playsOn;
+  // The primary button is kept down while the disturbance lasts. xdotool's
+  // press and the program's clicks go through the X server's one XTest
+  // pointer, so the release of a click already under way lets go of it,
+  // where the server keeps a real mouse's button down until that mouse
+  // lets go: the test presses it again where it was (`act` again), as the
+  // hand still would.
+  bool keepHeld = false;
 };
 
 void PrintTo(const Disturbance& d, std::ostream* os) { *os << d.name; }
@@ -38,6 +48,15 @@ class DisturbanceTest : public AutoPlayTest, public ::testing::WithParamInterfac
       n += CountEvents("\"ev\":\"" + std::string(ev) + "\"");
     }
     return n;
+  }
+
+  // Whether the X server has the pointer's primary button down.
+  bool PrimaryButtonDown() const {
+    xcb_connection_t* c = server_->Connection();
+    xcb_query_pointer_reply_t* r = xcb_query_pointer_reply(c, xcb_query_pointer(c, server_->Root()), nullptr);
+    const bool down = r != nullptr && (r->mask & XCB_BUTTON_MASK_1) != 0;
+    std::free(r);
+    return down;
   }
 };
 
@@ -60,10 +79,21 @@ TEST_P(DisturbanceTest, ProgramCopesAndNeverClicksBesideTheGame) {
       << ReadFile(programLog_);
 
   for (const auto& command : d.act) ASSERT_TRUE(Run(command)) << command.back();
+  const auto wait = [&](std::chrono::milliseconds span) {
+    const auto until = Clock::now() + span;
+    while (Clock::now() < until) {
+      if (d.keepHeld && !PrimaryButtonDown()) {
+        for (const auto& command : d.act) ASSERT_TRUE(Run(command)) << command.back();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  };
   // A click already under way may still land.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  wait(std::chrono::milliseconds(1200));
+  ASSERT_FALSE(HasFatalFailure());
   const int before = CountEvents("\"ev\":\"");
-  std::this_thread::sleep_for(std::chrono::seconds(d.seconds));
+  wait(std::chrono::seconds(d.seconds));
+  ASSERT_FALSE(HasFatalFailure());
   if (d.quietWhileDisturbed) {
     EXPECT_EQ(CountEvents("\"ev\":\""), before) << "the game was played while it could not be seen:\n"
                                                 << Tail(ReadFile(gameLog_), 8);
@@ -120,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   4,
                                   {{"xdotool", "mouseup", "1"}},
                                   false,
-                                  false}),
+                                  false,
+                                  true}),
     [](const ::testing::TestParamInfo<Disturbance>& info) { return std::string(info.param.name); });
 
 }  // namespace
