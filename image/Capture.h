@@ -24,6 +24,12 @@ namespace vz {
 // rectangle is relative to the window snapshot's top-left corner and the
 // call is CutFromBitmap(WindowSnapshot(), ...); the window itself is unused.
 bool CaptureRegion(WindowId window, const Rect& rect, Bitmap& out);
+// CaptureRegion for a reader that tolerates a level or two per channel (a
+// letter read with a tolerance): where the window snapshot is a page being
+// rebuilt, the region comes from its reading part (PartUse::kReading), a
+// few times cheaper and never the exact rebuild that a search at tolerance
+// 0 needs. Otherwise the same as CaptureRegion.
+bool CaptureRegionForReading(WindowId window, const Rect& rect, Bitmap& out);
 
 // Cuts `rect` out of `source` into a new picture at (0, 0). The rectangle is
 // not clipped: pixels that lie outside the source come out black. Always

@@ -23,6 +23,11 @@ constexpr int kMargin = 2;
 // of a random picture in a million still round the other way, at 20 none
 // did (nor of the game's captures).
 constexpr int kPartMargin = 20;
+// The same for a part rebuilt for a reader that tolerates a level. On the
+// game's captures at 1.25 to 2 (Chromium, tabbed, Firefox's per-axis
+// grids) 5 leaves no pixel more than one level off the whole rebuild; 4
+// leaves three, 3 fourteen.
+constexpr int kReadingMargin = 5;
 // Keeps a page pixel no picture pixel sees solvable (it comes out 0); too
 // small to move any other by a level.
 constexpr double kRidge = 1e-4;
@@ -128,6 +133,14 @@ uint8_t ToLevel(float v) {
   if (!(v > 0.0f)) return 0;
   if (v >= 254.5f) return 255;
   return static_cast<uint8_t>(std::lround(v));
+}
+
+// ToLevel without its library call and clamped as an integer, so that a
+// run of them is vectorised (a solve's values lie within a few times 255);
+// a value a hair below a half may round up, which a reading part affords.
+uint8_t FastLevel(float v) {
+  const int level = static_cast<int>(v + 0.5f);
+  return static_cast<uint8_t>(level < 0 ? 0 : level > 255 ? 255 : level);
 }
 
 void CopyRegion(const Bitmap& picture, Point at, Bitmap& out) {
@@ -278,6 +291,148 @@ Bitmap Rebuild(const Bitmap& picture, const PageGrid& grid, const Rect& area, co
   return out;
 }
 
+// Buffers of the reading rebuilds, kept from call to call: a part's are
+// large enough that the allocator maps and unmaps them each time, which
+// cost more than the solve.
+struct ReadingScratch {
+  std::vector<float> down, turned, across;
+  std::vector<uint8_t> source, levels;
+  std::vector<uint16_t> rows, wide;
+};
+ReadingScratch& Scratch() {
+  thread_local ReadingScratch scratch;
+  return scratch;
+}
+
+// The rest of a reading rebuild once `down` holds the solved rows' values
+// down the columns (`lanes` floats a row, kBpp a column, `columns` columns
+// from across.Begin(), or from solved.left when `summed`): the area's rows
+// turned so that each column is one lane run, then solved along the rows,
+// every area row and channel as a lane. `summed`: the columns are page
+// columns already carrying the picture's share (across's right-hand side).
+void FinishAcross(const Axis& across, bool summed, int columns, const std::vector<float>& down, size_t lanes,
+                  const Rect& area, const Rect& solved, ReadingScratch& scratch, Bitmap& out) {
+  const int width = area.Width(), height = area.Height();
+  const auto rowLanes = static_cast<size_t>(height) * kBpp;
+  const auto skipX = static_cast<size_t>(area.left - solved.left);
+  const auto skipY = static_cast<size_t>(area.top - solved.top);
+  std::vector<float>& turned = summed ? scratch.across : scratch.turned;
+  turned.resize(static_cast<size_t>(columns) * rowLanes);
+  for (size_t Y = 0; Y < static_cast<size_t>(height); ++Y) {
+    const float* row = down.data() + (Y + skipY) * lanes;
+    float* to = turned.data() + Y * kBpp;
+    for (size_t x = 0; x < static_cast<size_t>(columns); ++x)
+      std::memcpy(to + x * rowLanes, row + x * kBpp, sizeof(float) * kBpp);
+  }
+  std::vector<float>& r = scratch.across;
+  if (!summed) {
+    r.assign(static_cast<size_t>(across.Count()) * rowLanes, 0.0f);
+    for (int x = across.Begin(); x < across.End(); ++x) {
+      across.Add(x, turned.data() + static_cast<size_t>(x - across.Begin()) * rowLanes, rowLanes, r.data());
+    }
+  }
+  across.Solve(r.data(), rowLanes);
+  // The area's columns as levels, in one run, alpha cleared as the exact
+  // rebuild leaves it; then each pixel to its place.
+  const size_t count = static_cast<size_t>(width) * rowLanes;
+  scratch.levels.resize(count);
+  const float* __restrict from = r.data() + skipX * rowLanes;
+  uint8_t* __restrict levels = scratch.levels.data();
+  for (size_t i = 0; i < count; ++i) levels[i] = FastLevel(from[i]);
+  for (size_t i = kBpp - 1; i < count; i += kBpp) levels[i] = 0;
+  for (int Y = 0; Y < height; ++Y) {
+    uint8_t* dst = out.Row(Y);
+    const uint8_t* column = levels + static_cast<size_t>(Y) * kBpp;
+    for (size_t X = 0; X < static_cast<size_t>(width); ++X) std::memcpy(dst + X * kBpp, column + X * rowLanes, kBpp);
+  }
+}
+
+// The same result as Rebuild within float rounding, in the other order
+// (down the columns first, every picture column and channel as a lane,
+// then along the rows), so that each step runs over contiguous lanes. The
+// picture's own bytes are the lanes, alpha among them: a row is then one
+// run to convert, which costs less than the lane it wastes.
+Bitmap RebuildFast(const Bitmap& picture, const PageGrid& grid, const Rect& area, const Rect& solved) {
+  Bitmap out(area.Width(), area.Height());
+  if (out.IsEmpty()) return out;
+  const Axis across(grid.scale, grid.CornerX(), solved.left, solved.Width(), picture.Width());
+  const Axis down(grid.ScaleY(), grid.CornerY(), solved.top, solved.Height(), picture.Height());
+  const int columns = across.End() - across.Begin();
+  if (columns == 0 || down.End() == down.Begin()) return out;
+  const auto lanes = static_cast<size_t>(columns) * kBpp;
+  ReadingScratch& scratch = Scratch();
+  scratch.down.assign(static_cast<size_t>(down.Count()) * lanes, 0.0f);
+  for (int y = down.Begin(); y < down.End(); ++y) {
+    down.Add(y, picture.Row(y) + static_cast<size_t>(across.Begin()) * kBpp, lanes, scratch.down.data());
+  }
+  down.Solve(scratch.down.data(), lanes);
+  FinishAcross(across, false, columns, scratch.down, lanes, area, solved, scratch, out);
+  return out;
+}
+
+// Exactly 2 on both axes with the page on whole pixels: page pixel p is
+// seen by picture pixels 2p - 1 .. 2p + 2 (from its corner) with weights
+// 1, 3, 3, 1 quarters, so both axes' right-hand sides are summed in
+// integers at once (at most 255 * 64, within 16 bits), and only then
+// solved, at the page's own size rather than the picture's.
+bool AtTwo(const PageGrid& grid) {
+  return grid.scale == 2.0 && grid.ScaleY() == 2.0 && grid.fractionX == 0 && grid.fractionY == 0;
+}
+
+Bitmap RebuildAtTwo(const Bitmap& picture, const PageGrid& grid, const Rect& area, const Rect& solved) {
+  Bitmap out(area.Width(), area.Height());
+  if (out.IsEmpty()) return out;
+  const Axis across(2.0, grid.CornerX(), solved.left, solved.Width(), picture.Width());
+  const Axis down(2.0, grid.CornerY(), solved.top, solved.Height(), picture.Height());
+  const int rows = solved.Height(), columns = solved.Width();
+  const int across2 = 2 * columns + 2, down2 = 2 * rows + 2;
+  ReadingScratch& scratch = Scratch();
+  // The picture pixels from 2 * first - 1 on each axis, zero where the
+  // solve leaves them out: its first and last page pixels' outer
+  // neighbours' shares, and what lies beyond the picture.
+  const auto n = static_cast<size_t>(across2) * kBpp;
+  scratch.source.resize(static_cast<size_t>(down2) * n);
+  const int x0 = grid.origin.x + 2 * solved.left - 1, y0 = grid.origin.y + 2 * solved.top - 1;
+  const int fromX = std::clamp(-x0, 2, across2 - 2), toX = std::clamp(picture.Width() - x0, fromX, across2 - 2);
+  const int fromY = std::clamp(-y0, 2, down2 - 2), toY = std::clamp(picture.Height() - y0, fromY, down2 - 2);
+  for (int i = 0; i < down2; ++i) {
+    uint8_t* row = scratch.source.data() + static_cast<size_t>(i) * n;
+    if (i < fromY || i >= toY) {
+      std::memset(row, 0, n);
+      continue;
+    }
+    const auto left = static_cast<size_t>(fromX) * kBpp, right = static_cast<size_t>(toX) * kBpp;
+    std::memset(row, 0, left);
+    std::memcpy(row + left, picture.Row(y0 + i) + static_cast<size_t>(x0) * kBpp + left, right - left);
+    std::memset(row + right, 0, n - right);
+  }
+  const auto lanes = static_cast<size_t>(columns) * kBpp;
+  const size_t wideLanes = n - 3 * kBpp;
+  scratch.rows.resize(n);
+  scratch.wide.resize(wideLanes);
+  scratch.down.resize(static_cast<size_t>(rows) * lanes);
+  for (int q = 0; q < rows; ++q) {
+    const uint8_t* __restrict s0 = scratch.source.data() + static_cast<size_t>(2 * q) * n;
+    const uint8_t* __restrict s1 = s0 + n;
+    const uint8_t* __restrict s2 = s1 + n;
+    const uint8_t* __restrict s3 = s2 + n;
+    uint16_t* __restrict t = scratch.rows.data();
+    for (size_t i = 0; i < n; ++i) t[i] = static_cast<uint16_t>(s0[i] + 3 * (s1[i] + s2[i]) + s3[i]);
+    // Along the row at every picture column, then every other one kept.
+    uint16_t* __restrict w = scratch.wide.data();
+    for (size_t i = 0; i < wideLanes; ++i) {
+      w[i] = static_cast<uint16_t>(t[i] + 3 * (t[i + kBpp] + t[i + 2 * kBpp]) + t[i + 3 * kBpp]);
+    }
+    float* __restrict z = scratch.down.data() + static_cast<size_t>(q) * lanes;
+    for (size_t j = 0; j < static_cast<size_t>(columns); ++j) {
+      for (size_t ch = 0; ch < kBpp; ++ch) z[j * kBpp + ch] = static_cast<float>(w[2 * j * kBpp + ch]) * (1.0f / 16);
+    }
+  }
+  down.Solve(scratch.down.data(), lanes);
+  FinishAcross(across, true, columns, scratch.down, lanes, area, solved, scratch, out);
+  return out;
+}
+
 bool Undoable(const Bitmap& picture, const PageGrid& grid, const Rect& area) {
   const auto within = [](double s) { return s >= kMinPageScale && s <= kMaxPageScale; };
   return !picture.IsEmpty() && !area.IsEmpty() && within(grid.scale) && within(grid.ScaleY()) &&
@@ -306,18 +461,24 @@ Rect Clipped(const Rect& r, const Rect& to) {
 // The page pixels solved for `area` of the whole: the whole rebuild's own
 // bounds where the part reaches them, so that its edge pixels are solved as
 // there.
-Rect SolvedFor(const Rect& whole, const Rect& area) { return Clipped(Grown(area, kPartMargin), Grown(whole, kMargin)); }
+Rect SolvedFor(const Rect& whole, const Rect& area, PartUse use) {
+  return Clipped(Grown(area, use == PartUse::kReading ? kReadingMargin : kPartMargin), Grown(whole, kMargin));
+}
 
 }  // namespace
 
-Bitmap UnscalePagePart(const Bitmap& picture, const PageGrid& grid, const Rect& whole, const Rect& part) {
+Bitmap UnscalePagePart(const Bitmap& picture, const PageGrid& grid, const Rect& whole, const Rect& part, PartUse use) {
   const Rect area = Clipped(part, whole);
   if (!Undoable(picture, grid, area) || whole.IsEmpty()) return {};
   if (grid.IsUnscaled()) return UnscalePage(picture, grid, area);
-  return Rebuild(picture, grid, area, SolvedFor(whole, area));
+  if (use == PartUse::kReading) {
+    const Rect solved = SolvedFor(whole, area, use);
+    return AtTwo(grid) ? RebuildAtTwo(picture, grid, area, solved) : RebuildFast(picture, grid, area, solved);
+  }
+  return Rebuild(picture, grid, area, SolvedFor(whole, area, use));
 }
 
-Rect UnscalePagePartSource(Size picture, const PageGrid& grid, const Rect& whole, const Rect& part) {
+Rect UnscalePagePartSource(Size picture, const PageGrid& grid, const Rect& whole, const Rect& part, PartUse use) {
   const Rect area = Clipped(part, whole);
   if (area.IsEmpty()) return {};
   if (grid.IsUnscaled()) {
@@ -325,7 +486,7 @@ Rect UnscalePagePartSource(Size picture, const PageGrid& grid, const Rect& whole
                      area.bottom + grid.origin.y};
     return Clipped(moved, Rect{0, 0, picture.width, picture.height});
   }
-  const Rect solved = SolvedFor(whole, area);
+  const Rect solved = SolvedFor(whole, area, use);
   const auto [left, right] = PictureSpan(grid.scale, grid.CornerX(), solved.left, solved.Width(), picture.width);
   const auto [top, bottom] = PictureSpan(grid.ScaleY(), grid.CornerY(), solved.top, solved.Height(), picture.height);
   return Rect{left, top, right, bottom};

@@ -95,14 +95,25 @@ inline constexpr double kMaxPageScale = 4.0;
 // per-row tables. Pure function; thread-safe.
 Bitmap UnscalePage(const Bitmap& picture, const PageGrid& grid, const Rect& area);
 
+// What a part rebuilt alone is for. kExact: the whole rebuild's pixels,
+// level for level, for any reader (anchor searches at tolerance 0). kReading:
+// for a reader that tolerates a level or two (a letter read at tolerance
+// 10): solved with a smaller margin, so a few pixels near the part's edge
+// may be a level off the whole rebuild; never to be passed off as kExact.
+enum class PartUse { kExact, kReading };
+
 // The pixels `part` (clipped to `whole`) of UnscalePage(picture, grid,
-// whole), rebuilt alone at a cost that follows the part's size: the solve
-// reaches far enough beyond the part (20 page pixels, or up to the whole's
-// own edges) that the result is the whole rebuild's, level for level.
+// whole), rebuilt alone at a cost that follows the part's size. kExact: the
+// solve reaches far enough beyond the part (20 page pixels, or up to the
+// whole's own edges) that the result is the whole rebuild's, level for
+// level. kReading: 5 page pixels, at most a level off on the game's captures
+// at 1.25 to 2, at a few times less cost.
 // Empty when UnscalePage would be, or for a part outside `whole`.
-Bitmap UnscalePagePart(const Bitmap& picture, const PageGrid& grid, const Rect& whole, const Rect& part);
+Bitmap UnscalePagePart(const Bitmap& picture, const PageGrid& grid, const Rect& whole, const Rect& part,
+                       PartUse use = PartUse::kExact);
 // The picture pixels UnscalePagePart reads for `part` from a picture of
 // size `picture`: two pictures the same there give the same part.
-Rect UnscalePagePartSource(Size picture, const PageGrid& grid, const Rect& whole, const Rect& part);
+Rect UnscalePagePartSource(Size picture, const PageGrid& grid, const Rect& whole, const Rect& part,
+                           PartUse use = PartUse::kExact);
 
 }  // namespace vz

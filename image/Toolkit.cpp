@@ -56,6 +56,17 @@ const Bitmap& WindowSnapshotPart(const Rect& area) {
   return s.page.Page();
 }
 
+bool WindowSnapshotReadingPart(const Rect& area, Bitmap& out) {
+  Snapshot& s = TheSnapshot();
+  const Size size = s.page.Page().Dimensions();
+  if (!s.rebuilding || area.IsEmpty() || area.left < 0 || area.top < 0 || area.right > size.width ||
+      area.bottom > size.height) {
+    return false;
+  }
+  out = s.page.ReadingPart(area);
+  return true;
+}
+
 int64_t WindowSnapshotRebuiltPixels() {
   const Snapshot& s = TheSnapshot();
   return s.rebuilding ? s.page.RebuiltPixels() : 0;

@@ -58,8 +58,14 @@ void TextRecog::SetLearningOutput(std::filesystem::path folder, DebugLogFile* lo
 
 std::string TextRecog::ReadText(const Rect& rect, Colour ink, Colour background, bool learn, int tolerance, int step,
                                 bool cropRows, bool swapColours) {
+  // Reading at a tolerance affords a level off at a rebuilt page's pixel;
+  // learning, which keeps only perfect matches, reads the exact pixels.
   Bitmap picture;
-  CaptureRegion(window_, rect, picture);
+  if (learn) {
+    CaptureRegion(window_, rect, picture);
+  } else {
+    CaptureRegionForReading(window_, rect, picture);
+  }
   return ReadPicture(picture, ink, background, learn, tolerance, step, cropRows, swapColours);
 }
 

@@ -617,7 +617,7 @@ void GameScreen::ReadBoard(ScreenState& state) {
     // last read.
     TileReading& last = tileReadings[static_cast<size_t>(i)];
     Bitmap picture;
-    CaptureRegion(gameWindow, TileTextRect(origin, i), picture);
+    CaptureRegionForReading(gameWindow, TileTextRect(origin, i), picture);
     if (last.picture.IsEmpty() || !(picture == last.picture)) {
       recog.Setup(gameWindow, kLetterFont);
       last.text = recog.ReadPicture(picture, kTileInk, kWhite, false, 10, 1, true, false);
