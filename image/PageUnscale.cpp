@@ -23,11 +23,13 @@ constexpr int kMargin = 2;
 // of a random picture in a million still round the other way, at 20 none
 // did (nor of the game's captures).
 constexpr int kPartMargin = 20;
-// The same for a part rebuilt for a reader that tolerates a level. On the
-// game's captures at 1.25 to 2 (Chromium, tabbed, Firefox's per-axis
-// grids) 5 leaves no pixel more than one level off the whole rebuild; 4
-// leaves three, 3 fourteen.
+// The same for a part rebuilt for a reader that tolerates a level or two.
+// On the game's captures (Chromium, tabbed, Firefox's per-axis grids) 5
+// leaves no pixel more than one level off the whole rebuild at 1.25 to
+// 1.75 (4 leaves three, 3 fourteen). At exactly 2 each pixel of margin
+// shrinks the difference by a factor of three, and 3 leaves two (2 five).
 constexpr int kReadingMargin = 5;
+constexpr int kReadingMarginAtTwo = 3;
 // Keeps a page pixel no picture pixel sees solvable (it comes out 0); too
 // small to move any other by a level.
 constexpr double kRidge = 1e-4;
@@ -75,11 +77,70 @@ class Axis {
       l_[k] = std::sqrt(diag[k] - m_[k] * m_[k]);
       inverse_[k] = 1 / l_[k];
     }
+    after_.resize(static_cast<size_t>(count));
+    squared_.resize(static_cast<size_t>(count));
+    before_.resize(static_cast<size_t>(count));
+    for (size_t k = 0; k < l_.size(); ++k) {
+      after_[k] = k > 0 ? static_cast<float>(m_[k] / l_[k - 1]) : 0.0f;
+      squared_[k] = static_cast<float>(inverse_[k] * inverse_[k]);
+      before_[k] = k + 1 < l_.size() ? static_cast<float>(m_[k + 1] * inverse_[k]) : 0.0f;
+    }
   }
 
   int Begin() const { return begin_; }
   int End() const { return end_; }
   int Count() const { return count_; }
+
+  // Solve in floats for the reading rebuilds, with a multiply fewer a step
+  // (the factor's diagonal folded in: w = r - after * w before it, then x =
+  // w * squared - before * x after it). SolveLanes: Count() rows of `lanes`
+  // side by side, as Solve. SolveRuns: `runs` runs of Count() pixels of
+  // `Lanes` floats, `stride` floats apart, each along itself, a few side by
+  // side so that the steps of one need not wait on each other.
+  void SolveLanes(float* r, size_t lanes) const {
+    const auto n = static_cast<size_t>(count_);
+    if (n == 0) return;
+    for (size_t k = 1; k < n; ++k) {
+      float* __restrict row = r + k * lanes;
+      const float* __restrict previous = row - lanes;
+      const float a = after_[k];
+      for (size_t i = 0; i < lanes; ++i) row[i] -= a * previous[i];
+    }
+    for (size_t i = 0; i < lanes; ++i) r[(n - 1) * lanes + i] *= squared_[n - 1];
+    for (size_t k = n - 1; k-- > 0;) {
+      float* __restrict row = r + k * lanes;
+      const float* __restrict next = row + lanes;
+      const float c = squared_[k], b = before_[k];
+      for (size_t i = 0; i < lanes; ++i) row[i] = row[i] * c - b * next[i];
+    }
+  }
+  template <size_t Lanes>
+  void SolveRuns(float* r, size_t stride, size_t runs) const {
+    const auto n = static_cast<size_t>(count_);
+    if (n == 0) return;
+    constexpr size_t kSide = 8;
+    for (size_t first = 0; first < runs; first += kSide) {
+      const size_t last = std::min(runs, first + kSide);
+      for (size_t k = 1; k < n; ++k) {
+        const float a = after_[k];
+        for (size_t b = first; b < last; ++b) {
+          float* run = r + b * stride + k * Lanes;
+          for (size_t i = 0; i < Lanes; ++i) run[i] -= a * run[i - Lanes];
+        }
+      }
+      for (size_t b = first; b < last; ++b) {
+        float* run = r + b * stride + (n - 1) * Lanes;
+        for (size_t i = 0; i < Lanes; ++i) run[i] *= squared_[n - 1];
+      }
+      for (size_t k = n - 1; k-- > 0;) {
+        const float c = squared_[k], a = before_[k];
+        for (size_t b = first; b < last; ++b) {
+          float* run = r + b * stride + k * Lanes;
+          for (size_t i = 0; i < Lanes; ++i) run[i] = run[i] * c - a * run[i + Lanes];
+        }
+      }
+    }
+  }
 
   // Adds the `lanes` values of the picture pixel at `position`
   // (begin..end) to the right-hand side `r`: Count() rows of `lanes`.
@@ -123,10 +184,11 @@ class Axis {
   int count_;
   int begin_ = 0;
   int end_ = 0;
-  std::vector<int> left_;        // per picture pixel: its left page pixel, -1 when unused
-  std::vector<double> weight_;   // per picture pixel: the right page pixel's share
-  std::vector<double> l_, m_;    // Cholesky factor: diagonal, and below it
-  std::vector<double> inverse_;  // 1 / l_, taken once rather than per lane
+  std::vector<int> left_;                        // per picture pixel: its left page pixel, -1 when unused
+  std::vector<double> weight_;                   // per picture pixel: the right page pixel's share
+  std::vector<double> l_, m_;                    // Cholesky factor: diagonal, and below it
+  std::vector<double> inverse_;                  // 1 / l_, taken once rather than per lane
+  std::vector<float> after_, squared_, before_;  // SolveLanes' and SolveRuns' factors
 };
 
 uint8_t ToLevel(float v) {
@@ -291,12 +353,40 @@ Bitmap Rebuild(const Bitmap& picture, const PageGrid& grid, const Rect& area, co
   return out;
 }
 
+// The axes of recent reading rebuilds, kept: a pass reads the same few
+// regions each time, and making an axis (a division per picture pixel, a
+// square root per page pixel) costs as much as a tenth of a small part's
+// solve. Replaced in turn, so the axis last made is never the one dropped.
+const Axis& ReadingAxis(double scale, double origin, int first, int count, int pictureSize) {
+  struct Entry {
+    std::tuple<double, double, int, int, int> key;
+    Axis axis;
+  };
+  constexpr size_t kKept = 64;
+  thread_local std::vector<Entry> kept;
+  thread_local size_t next = 0;
+  const auto key = std::make_tuple(scale, origin, first, count, pictureSize);
+  for (const Entry& entry : kept) {
+    if (entry.key == key) return entry.axis;
+  }
+  Entry made{key, Axis(scale, origin, first, count, pictureSize)};
+  if (kept.size() < kKept) {
+    kept.reserve(kKept);  // never moved, so axes handed out stay valid
+    kept.push_back(std::move(made));
+    return kept.back().axis;
+  }
+  Entry& slot = kept[next];
+  next = (next + 1) % kKept;
+  slot = std::move(made);
+  return slot.axis;
+}
+
 // Buffers of the reading rebuilds, kept from call to call: a part's are
 // large enough that the allocator maps and unmaps them each time, which
 // cost more than the solve.
 struct ReadingScratch {
-  std::vector<float> down, turned, across;
-  std::vector<uint8_t> source, levels;
+  std::vector<float> down, across;
+  std::vector<uint8_t> source;
   std::vector<uint16_t> rows, wide;
 };
 ReadingScratch& Scratch() {
@@ -306,44 +396,36 @@ ReadingScratch& Scratch() {
 
 // The rest of a reading rebuild once `down` holds the solved rows' values
 // down the columns (`lanes` floats a row, kBpp a column, `columns` columns
-// from across.Begin(), or from solved.left when `summed`): the area's rows
-// turned so that each column is one lane run, then solved along the rows,
-// every area row and channel as a lane. `summed`: the columns are page
-// columns already carrying the picture's share (across's right-hand side).
-void FinishAcross(const Axis& across, bool summed, int columns, const std::vector<float>& down, size_t lanes,
-                  const Rect& area, const Rect& solved, ReadingScratch& scratch, Bitmap& out) {
+// from across.Begin(); or, `summed`, page columns from solved.left already
+// carrying the picture's share, across's right-hand side): each of the
+// area's rows solved along itself, a few side by side.
+void FinishAcross(const Axis& across, bool summed, std::vector<float>& down, size_t lanes, const Rect& area,
+                  const Rect& solved, ReadingScratch& scratch, Bitmap& out) {
   const int width = area.Width(), height = area.Height();
-  const auto rowLanes = static_cast<size_t>(height) * kBpp;
   const auto skipX = static_cast<size_t>(area.left - solved.left);
   const auto skipY = static_cast<size_t>(area.top - solved.top);
-  std::vector<float>& turned = summed ? scratch.across : scratch.turned;
-  turned.resize(static_cast<size_t>(columns) * rowLanes);
-  for (size_t Y = 0; Y < static_cast<size_t>(height); ++Y) {
-    const float* row = down.data() + (Y + skipY) * lanes;
-    float* to = turned.data() + Y * kBpp;
-    for (size_t x = 0; x < static_cast<size_t>(columns); ++x)
-      std::memcpy(to + x * rowLanes, row + x * kBpp, sizeof(float) * kBpp);
-  }
-  std::vector<float>& r = scratch.across;
+  float* r = down.data() + skipY * lanes;
+  size_t stride = lanes;
   if (!summed) {
-    r.assign(static_cast<size_t>(across.Count()) * rowLanes, 0.0f);
-    for (int x = across.Begin(); x < across.End(); ++x) {
-      across.Add(x, turned.data() + static_cast<size_t>(x - across.Begin()) * rowLanes, rowLanes, r.data());
+    stride = static_cast<size_t>(across.Count()) * kBpp;
+    scratch.across.assign(static_cast<size_t>(height) * stride, 0.0f);
+    for (size_t Y = 0; Y < static_cast<size_t>(height); ++Y) {
+      const float* row = r + Y * lanes;
+      float* to = scratch.across.data() + Y * stride;
+      for (int x = across.Begin(); x < across.End(); ++x) {
+        across.Add(x, row + static_cast<size_t>(x - across.Begin()) * kBpp, kBpp, to);
+      }
     }
+    r = scratch.across.data();
   }
-  across.Solve(r.data(), rowLanes);
-  // The area's columns as levels, in one run, alpha cleared as the exact
-  // rebuild leaves it; then each pixel to its place.
-  const size_t count = static_cast<size_t>(width) * rowLanes;
-  scratch.levels.resize(count);
-  const float* __restrict from = r.data() + skipX * rowLanes;
-  uint8_t* __restrict levels = scratch.levels.data();
-  for (size_t i = 0; i < count; ++i) levels[i] = FastLevel(from[i]);
-  for (size_t i = kBpp - 1; i < count; i += kBpp) levels[i] = 0;
+  across.SolveRuns<kBpp>(r, stride, static_cast<size_t>(height));
+  const auto bytes = static_cast<size_t>(width) * kBpp;
   for (int Y = 0; Y < height; ++Y) {
-    uint8_t* dst = out.Row(Y);
-    const uint8_t* column = levels + static_cast<size_t>(Y) * kBpp;
-    for (size_t X = 0; X < static_cast<size_t>(width); ++X) std::memcpy(dst + X * kBpp, column + X * rowLanes, kBpp);
+    const float* __restrict from = r + static_cast<size_t>(Y) * stride + skipX * kBpp;
+    uint8_t* __restrict dst = out.Row(Y);
+    for (size_t i = 0; i < bytes; ++i) dst[i] = FastLevel(from[i]);
+    // Alpha as the exact rebuild leaves it.
+    for (size_t i = kBpp - 1; i < bytes; i += kBpp) dst[i] = 0;
   }
 }
 
@@ -355,8 +437,8 @@ void FinishAcross(const Axis& across, bool summed, int columns, const std::vecto
 Bitmap RebuildFast(const Bitmap& picture, const PageGrid& grid, const Rect& area, const Rect& solved) {
   Bitmap out(area.Width(), area.Height());
   if (out.IsEmpty()) return out;
-  const Axis across(grid.scale, grid.CornerX(), solved.left, solved.Width(), picture.Width());
-  const Axis down(grid.ScaleY(), grid.CornerY(), solved.top, solved.Height(), picture.Height());
+  const Axis& across = ReadingAxis(grid.scale, grid.CornerX(), solved.left, solved.Width(), picture.Width());
+  const Axis& down = ReadingAxis(grid.ScaleY(), grid.CornerY(), solved.top, solved.Height(), picture.Height());
   const int columns = across.End() - across.Begin();
   if (columns == 0 || down.End() == down.Begin()) return out;
   const auto lanes = static_cast<size_t>(columns) * kBpp;
@@ -365,8 +447,8 @@ Bitmap RebuildFast(const Bitmap& picture, const PageGrid& grid, const Rect& area
   for (int y = down.Begin(); y < down.End(); ++y) {
     down.Add(y, picture.Row(y) + static_cast<size_t>(across.Begin()) * kBpp, lanes, scratch.down.data());
   }
-  down.Solve(scratch.down.data(), lanes);
-  FinishAcross(across, false, columns, scratch.down, lanes, area, solved, scratch, out);
+  down.SolveLanes(scratch.down.data(), lanes);
+  FinishAcross(across, false, scratch.down, lanes, area, solved, scratch, out);
   return out;
 }
 
@@ -382,42 +464,56 @@ bool AtTwo(const PageGrid& grid) {
 Bitmap RebuildAtTwo(const Bitmap& picture, const PageGrid& grid, const Rect& area, const Rect& solved) {
   Bitmap out(area.Width(), area.Height());
   if (out.IsEmpty()) return out;
-  const Axis across(2.0, grid.CornerX(), solved.left, solved.Width(), picture.Width());
-  const Axis down(2.0, grid.CornerY(), solved.top, solved.Height(), picture.Height());
+  const Axis& across = ReadingAxis(2.0, grid.CornerX(), solved.left, solved.Width(), picture.Width());
+  const Axis& down = ReadingAxis(2.0, grid.CornerY(), solved.top, solved.Height(), picture.Height());
   const int rows = solved.Height(), columns = solved.Width();
   const int across2 = 2 * columns + 2, down2 = 2 * rows + 2;
   ReadingScratch& scratch = Scratch();
-  // The picture pixels from 2 * first - 1 on each axis, zero where the
-  // solve leaves them out: its first and last page pixels' outer
-  // neighbours' shares, and what lies beyond the picture.
+  // The picture rows from 2 * first - 1, each from 2 * first - 1 along
+  // it, zero where the solve leaves them out: its first and last page
+  // pixels' outer neighbours' shares (two rows, two columns at each end),
+  // and what lies beyond the picture. A block inside the picture is read
+  // where it lies, its end columns cleared once summed down.
   const auto n = static_cast<size_t>(across2) * kBpp;
-  scratch.source.resize(static_cast<size_t>(down2) * n);
   const int x0 = grid.origin.x + 2 * solved.left - 1, y0 = grid.origin.y + 2 * solved.top - 1;
-  const int fromX = std::clamp(-x0, 2, across2 - 2), toX = std::clamp(picture.Width() - x0, fromX, across2 - 2);
-  const int fromY = std::clamp(-y0, 2, down2 - 2), toY = std::clamp(picture.Height() - y0, fromY, down2 - 2);
-  for (int i = 0; i < down2; ++i) {
-    uint8_t* row = scratch.source.data() + static_cast<size_t>(i) * n;
-    if (i < fromY || i >= toY) {
-      std::memset(row, 0, n);
-      continue;
+  const bool inside = x0 >= 0 && y0 >= 0 && x0 + across2 <= picture.Width() && y0 + down2 <= picture.Height();
+  scratch.source.resize(inside ? n : static_cast<size_t>(down2) * n);
+  if (inside) {
+    std::fill(scratch.source.begin(), scratch.source.end(), 0);
+  } else {
+    const int fromX = std::clamp(-x0, 2, across2 - 2), toX = std::clamp(picture.Width() - x0, fromX, across2 - 2);
+    const int fromY = std::clamp(-y0, 2, down2 - 2), toY = std::clamp(picture.Height() - y0, fromY, down2 - 2);
+    for (int i = 0; i < down2; ++i) {
+      uint8_t* row = scratch.source.data() + static_cast<size_t>(i) * n;
+      if (i < fromY || i >= toY) {
+        std::memset(row, 0, n);
+        continue;
+      }
+      const auto left = static_cast<size_t>(fromX) * kBpp, right = static_cast<size_t>(toX) * kBpp;
+      std::memset(row, 0, left);
+      std::memcpy(row + left, picture.Row(y0 + i) + static_cast<size_t>(x0) * kBpp + left, right - left);
+      std::memset(row + right, 0, n - right);
     }
-    const auto left = static_cast<size_t>(fromX) * kBpp, right = static_cast<size_t>(toX) * kBpp;
-    std::memset(row, 0, left);
-    std::memcpy(row + left, picture.Row(y0 + i) + static_cast<size_t>(x0) * kBpp + left, right - left);
-    std::memset(row + right, 0, n - right);
   }
+  const auto sourceRow = [&](int i) -> const uint8_t* {
+    if (!inside) return scratch.source.data() + static_cast<size_t>(i) * n;
+    if (i < 2 || i >= down2 - 2) return scratch.source.data();
+    return picture.Row(y0 + i) + static_cast<size_t>(x0) * kBpp;
+  };
   const auto lanes = static_cast<size_t>(columns) * kBpp;
   const size_t wideLanes = n - 3 * kBpp;
   scratch.rows.resize(n);
   scratch.wide.resize(wideLanes);
   scratch.down.resize(static_cast<size_t>(rows) * lanes);
   for (int q = 0; q < rows; ++q) {
-    const uint8_t* __restrict s0 = scratch.source.data() + static_cast<size_t>(2 * q) * n;
-    const uint8_t* __restrict s1 = s0 + n;
-    const uint8_t* __restrict s2 = s1 + n;
-    const uint8_t* __restrict s3 = s2 + n;
+    const uint8_t* __restrict s0 = sourceRow(2 * q);
+    const uint8_t* __restrict s1 = sourceRow(2 * q + 1);
+    const uint8_t* __restrict s2 = sourceRow(2 * q + 2);
+    const uint8_t* __restrict s3 = sourceRow(2 * q + 3);
     uint16_t* __restrict t = scratch.rows.data();
     for (size_t i = 0; i < n; ++i) t[i] = static_cast<uint16_t>(s0[i] + 3 * (s1[i] + s2[i]) + s3[i]);
+    std::fill(t, t + 2 * kBpp, 0);
+    std::fill(t + n - 2 * kBpp, t + n, 0);
     // Along the row at every picture column, then every other one kept.
     uint16_t* __restrict w = scratch.wide.data();
     for (size_t i = 0; i < wideLanes; ++i) {
@@ -428,8 +524,8 @@ Bitmap RebuildAtTwo(const Bitmap& picture, const PageGrid& grid, const Rect& are
       for (size_t ch = 0; ch < kBpp; ++ch) z[j * kBpp + ch] = static_cast<float>(w[2 * j * kBpp + ch]) * (1.0f / 16);
     }
   }
-  down.Solve(scratch.down.data(), lanes);
-  FinishAcross(across, true, columns, scratch.down, lanes, area, solved, scratch, out);
+  down.SolveLanes(scratch.down.data(), lanes);
+  FinishAcross(across, true, scratch.down, lanes, area, solved, scratch, out);
   return out;
 }
 
@@ -461,8 +557,9 @@ Rect Clipped(const Rect& r, const Rect& to) {
 // The page pixels solved for `area` of the whole: the whole rebuild's own
 // bounds where the part reaches them, so that its edge pixels are solved as
 // there.
-Rect SolvedFor(const Rect& whole, const Rect& area, PartUse use) {
-  return Clipped(Grown(area, use == PartUse::kReading ? kReadingMargin : kPartMargin), Grown(whole, kMargin));
+Rect SolvedFor(const PageGrid& grid, const Rect& whole, const Rect& area, PartUse use) {
+  const int reading = AtTwo(grid) ? kReadingMarginAtTwo : kReadingMargin;
+  return Clipped(Grown(area, use == PartUse::kReading ? reading : kPartMargin), Grown(whole, kMargin));
 }
 
 }  // namespace
@@ -472,10 +569,10 @@ Bitmap UnscalePagePart(const Bitmap& picture, const PageGrid& grid, const Rect& 
   if (!Undoable(picture, grid, area) || whole.IsEmpty()) return {};
   if (grid.IsUnscaled()) return UnscalePage(picture, grid, area);
   if (use == PartUse::kReading) {
-    const Rect solved = SolvedFor(whole, area, use);
+    const Rect solved = SolvedFor(grid, whole, area, use);
     return AtTwo(grid) ? RebuildAtTwo(picture, grid, area, solved) : RebuildFast(picture, grid, area, solved);
   }
-  return Rebuild(picture, grid, area, SolvedFor(whole, area, use));
+  return Rebuild(picture, grid, area, SolvedFor(grid, whole, area, use));
 }
 
 Rect UnscalePagePartSource(Size picture, const PageGrid& grid, const Rect& whole, const Rect& part, PartUse use) {
@@ -486,7 +583,7 @@ Rect UnscalePagePartSource(Size picture, const PageGrid& grid, const Rect& whole
                      area.bottom + grid.origin.y};
     return Clipped(moved, Rect{0, 0, picture.width, picture.height});
   }
-  const Rect solved = SolvedFor(whole, area, use);
+  const Rect solved = SolvedFor(grid, whole, area, use);
   const auto [left, right] = PictureSpan(grid.scale, grid.CornerX(), solved.left, solved.Width(), picture.width);
   const auto [top, bottom] = PictureSpan(grid.ScaleY(), grid.CornerY(), solved.top, solved.Height(), picture.height);
   return Rect{left, top, right, bottom};

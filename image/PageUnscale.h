@@ -96,19 +96,22 @@ inline constexpr double kMaxPageScale = 4.0;
 Bitmap UnscalePage(const Bitmap& picture, const PageGrid& grid, const Rect& area);
 
 // What a part rebuilt alone is for. kExact: the whole rebuild's pixels,
-// level for level, for any reader (anchor searches at tolerance 0). kReading:
-// for a reader that tolerates a level or two (a letter read at tolerance
-// 10): solved with a smaller margin, so a few pixels near the part's edge
-// may be a level off the whole rebuild; never to be passed off as kExact.
+// level for level, for any reader (anchor searches at tolerance 0).
+// kReading: for a reader that tolerates a level or two (a letter read at
+// tolerance 10): solved in floats with a smaller margin, so pixels near the
+// part's edge may be off the whole rebuild, by at most a level on the
+// game's captures at 1.25 to 1.75 and two at 2; never to be passed off as
+// kExact.
 enum class PartUse { kExact, kReading };
 
 // The pixels `part` (clipped to `whole`) of UnscalePage(picture, grid,
 // whole), rebuilt alone at a cost that follows the part's size. kExact: the
 // solve reaches far enough beyond the part (20 page pixels, or up to the
 // whole's own edges) that the result is the whole rebuild's, level for
-// level. kReading: 5 page pixels, at most a level off on the game's captures
-// at 1.25 to 2, at a few times less cost.
-// Empty when UnscalePage would be, or for a part outside `whole`.
+// level. kReading: 5 page pixels (3 at exactly 2, where the picture's sums
+// are taken in integers before the solve), several times cheaper.
+// Empty when UnscalePage would be, or for a part outside `whole`. Thread-
+// safe; kReading keeps working buffers and the last few axes per thread.
 Bitmap UnscalePagePart(const Bitmap& picture, const PageGrid& grid, const Rect& whole, const Rect& part,
                        PartUse use = PartUse::kExact);
 // The picture pixels UnscalePagePart reads for `part` from a picture of
