@@ -99,6 +99,7 @@ void ExpectBoardReadOn(const Bitmap& picture, const PageGrid& grid, Point pageOr
   const Point origin{pageOrigin.x - area.left, pageOrigin.y - area.top};
   TextRecog recog;
   recog.Setup(kNoWindow, kLetterFont);
+  const Size size = PageSizeIn(grid, picture.Dimensions());
   std::string letters;
   for (int i = 0; i < kTileCount; ++i) {
     Bitmap tile;
@@ -106,6 +107,12 @@ void ExpectBoardReadOn(const Bitmap& picture, const PageGrid& grid, Point pageOr
     const std::string text = recog.ReadPicture(tile, kTileInk, MakeColour(255, 255, 255), false, 10, 1, true, false);
     const size_t letter = text.find_first_not_of('.');
     letters += letter == std::string::npos ? '.' : text[letter];
+    // The part rebuilt alone for reading reads the same, glyph for glyph.
+    const Rect read = TileTextRect(pageOrigin, i);
+    const Bitmap part = UnscalePagePart(picture, grid, Rect{0, 0, size.width, size.height},
+                                        Rect{read.left, read.top, read.right + 1, read.bottom + 1}, PartUse::kReading);
+    EXPECT_EQ(recog.ReadPicture(part, kTileInk, MakeColour(255, 255, 255), false, 10, 1, true, false), text)
+        << name << " tile " << i;
   }
   EXPECT_EQ(letters, "stream") << name;
   EXPECT_EQ(FindAnchor(rebuilt, *AnchorOf(157)), origin) << name;
