@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vz {
 
 namespace {
@@ -197,12 +201,33 @@ uint8_t ToLevel(float v) {
   return static_cast<uint8_t>(std::lround(v));
 }
 
-// ToLevel without its library call and clamped as an integer, so that a
-// run of them is vectorised (a solve's values lie within a few times 255);
-// a value a hair below a half may round up, which a reading part affords.
+// ToLevel without its library call; a value a hair below a half may round
+// up, which a reading part affords (a solve's values lie within a few
+// times 255, so the conversion cannot overflow).
 uint8_t FastLevel(float v) {
   const int level = static_cast<int>(v + 0.5f);
   return static_cast<uint8_t>(level < 0 ? 0 : level > 255 ? 255 : level);
+}
+
+// `count` solved values, kBpp a pixel, as pixels of levels with alpha
+// cleared as the exact rebuild leaves it. Sixteen at a time where SSE2 is
+// there: its saturating packs clamp for nothing, where a compiler's own
+// vectorising spends more on the clamp than on the rest.
+void ToPixels(const float* from, uint8_t* to, size_t count) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+  for (; i + 16 <= count; i += 16) {
+    const __m128i a = _mm_cvttps_epi32(_mm_add_ps(_mm_loadu_ps(from + i), half));
+    const __m128i b = _mm_cvttps_epi32(_mm_add_ps(_mm_loadu_ps(from + i + 4), half));
+    const __m128i c = _mm_cvttps_epi32(_mm_add_ps(_mm_loadu_ps(from + i + 8), half));
+    const __m128i d = _mm_cvttps_epi32(_mm_add_ps(_mm_loadu_ps(from + i + 12), half));
+    const __m128i levels = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_and_si128(levels, colour));
+  }
+#endif
+  for (; i < count; ++i) to[i] = i % kBpp == kBpp - 1 ? 0 : FastLevel(from[i]);
 }
 
 void CopyRegion(const Bitmap& picture, Point at, Bitmap& out) {
@@ -423,9 +448,7 @@ void FinishAcross(const Axis& across, bool summed, std::vector<float>& down, siz
   for (int Y = 0; Y < height; ++Y) {
     const float* __restrict from = r + static_cast<size_t>(Y) * stride + skipX * kBpp;
     uint8_t* __restrict dst = out.Row(Y);
-    for (size_t i = 0; i < bytes; ++i) dst[i] = FastLevel(from[i]);
-    // Alpha as the exact rebuild leaves it.
-    for (size_t i = kBpp - 1; i < bytes; i += kBpp) dst[i] = 0;
+    ToPixels(from, dst, bytes);
   }
 }
 
