@@ -205,7 +205,8 @@ uint8_t ToLevel(float v) {
 // up, which a reading part affords (a solve's values lie within a few
 // times 255, so the conversion cannot overflow).
 uint8_t FastLevel(float v) {
-  const int level = static_cast<int>(v + 0.5f);
+  // Truncation is rounding half up for every value not clamped to 0.
+  const int level = static_cast<int>(v + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
   return static_cast<uint8_t>(level < 0 ? 0 : level > 255 ? 255 : level);
 }
 
@@ -523,8 +524,9 @@ Bitmap RebuildAtTwo(const Bitmap& picture, const PageGrid& grid, const Rect& are
     if (i < 2 || i >= down2 - 2) return scratch.source.data();
     return picture.Row(y0 + i) + static_cast<size_t>(x0) * kBpp;
   };
-  const auto lanes = static_cast<size_t>(columns) * kBpp;
-  const size_t wideLanes = n - 3 * kBpp;
+  constexpr auto kPixel = static_cast<size_t>(kBpp);
+  const auto lanes = static_cast<size_t>(columns) * kPixel;
+  const size_t wideLanes = n - 3 * kPixel;
   scratch.rows.resize(n);
   scratch.wide.resize(wideLanes);
   scratch.down.resize(static_cast<size_t>(rows) * lanes);
@@ -535,16 +537,17 @@ Bitmap RebuildAtTwo(const Bitmap& picture, const PageGrid& grid, const Rect& are
     const uint8_t* __restrict s3 = sourceRow(2 * q + 3);
     uint16_t* __restrict t = scratch.rows.data();
     for (size_t i = 0; i < n; ++i) t[i] = static_cast<uint16_t>(s0[i] + 3 * (s1[i] + s2[i]) + s3[i]);
-    std::fill(t, t + 2 * kBpp, 0);
-    std::fill(t + n - 2 * kBpp, t + n, 0);
+    std::fill(t, t + 2 * kPixel, 0);
+    std::fill(t + n - 2 * kPixel, t + n, 0);
     // Along the row at every picture column, then every other one kept.
     uint16_t* __restrict w = scratch.wide.data();
     for (size_t i = 0; i < wideLanes; ++i) {
-      w[i] = static_cast<uint16_t>(t[i] + 3 * (t[i + kBpp] + t[i + 2 * kBpp]) + t[i + 3 * kBpp]);
+      w[i] = static_cast<uint16_t>(t[i] + 3 * (t[i + kPixel] + t[i + 2 * kPixel]) + t[i + 3 * kPixel]);
     }
     float* __restrict z = scratch.down.data() + static_cast<size_t>(q) * lanes;
     for (size_t j = 0; j < static_cast<size_t>(columns); ++j) {
-      for (size_t ch = 0; ch < kBpp; ++ch) z[j * kBpp + ch] = static_cast<float>(w[2 * j * kBpp + ch]) * (1.0f / 16);
+      for (size_t ch = 0; ch < kPixel; ++ch)
+        z[j * kPixel + ch] = static_cast<float>(w[2 * j * kPixel + ch]) * (1.0f / 16);
     }
   }
   down.SolveLanes(scratch.down.data(), lanes);
