@@ -22,14 +22,14 @@ namespace vz {
 //
 // A reader that tolerates a level or two per channel (a letter read with
 // a tolerance) may ask for a reading part instead (ReadingPart): the part
-// alone, solved at PartUse::kReading's smaller margin for a few times less,
-// a pixel near its edge at times a level off the whole rebuild. Reading
-// parts are kept apart from Page(), which holds exact blocks only, so no
-// search that needs the exact pixels ever sees one.
+// alone, solved at PartUse::kReading's smaller margin for several times
+// less, a pixel near its edge up to a level or two off the whole rebuild.
+// Reading parts are kept apart from Page(), which holds exact blocks only,
+// so no search that needs the exact pixels ever sees one.
 //
 // A page made from the last one (same grid, page size and picture size)
-// takes over each part (and reading part) the last one had where every picture pixel its
-// rebuild reads is the same in both pictures: a game that does not change
+// takes over each part and reading part the last one had where every
+// picture pixel its rebuild reads is the same in both pictures: a game that does not change
 // between passes is compared, not solved again. The comparing is done
 // when the page is made, so the last picture is not kept (a capture may
 // hold one of the few shared memory segments the window system lends).
