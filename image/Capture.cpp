@@ -40,13 +40,12 @@ bool CaptureRegion(WindowId window, const Rect& rect, Bitmap& out) {
   return !out.IsEmpty() && out.Width() == area->Width() && out.Height() == area->Height();
 }
 
-bool CaptureRegionForReading(WindowId window, const Rect& rect, Bitmap& out) {
-  if (window != ActiveDesktop().DesktopWindow() && InclusiveExtent(rect.left, rect.right) > 0 &&
-      InclusiveExtent(rect.top, rect.bottom) > 0 &&
-      WindowSnapshotReadingPart(Rect{rect.left, rect.top, rect.right + 1, rect.bottom + 1}, out)) {
-    return true;
+const Bitmap* ReadingRegion(WindowId window, const Rect& rect) {
+  if (window == ActiveDesktop().DesktopWindow() || InclusiveExtent(rect.left, rect.right) == 0 ||
+      InclusiveExtent(rect.top, rect.bottom) == 0) {
+    return nullptr;
   }
-  return CaptureRegion(window, rect, out);
+  return WindowSnapshotReadingPart(Rect{rect.left, rect.top, rect.right + 1, rect.bottom + 1});
 }
 
 bool CutFromBitmap(const Bitmap& source, const Rect& rect, Bitmap& out) {

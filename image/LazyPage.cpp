@@ -72,28 +72,29 @@ bool LazyPage::AllDone(const Rect& clipped) const {
   return true;
 }
 
-Bitmap LazyPage::ReadingPart(const Rect& area) {
+const Bitmap& LazyPage::ReadingPart(const Rect& area) {
   const Rect clipped = Clipped(area);
-  if (!picture_ || page_.Dimensions() != size_ || clipped.IsEmpty()) return {};
-  const auto cut = [&clipped](const Bitmap& from, Point at) {
-    Bitmap out = Bitmap::WithoutClearing(clipped.Width(), clipped.Height());
+  if (!picture_ || page_.Dimensions() != size_ || clipped.IsEmpty()) {
+    cut_ = Bitmap();
+    return cut_;
+  }
+  if (AllDone(clipped)) {
+    cut_ = Bitmap::WithoutClearing(clipped.Width(), clipped.Height());
     const size_t bytes = static_cast<size_t>(clipped.Width()) * Bitmap::kBytesPerPixel;
-    for (int y = 0; y < out.Height(); ++y) {
-      std::memcpy(out.Row(y), from.Row(at.y + y) + static_cast<size_t>(at.x) * Bitmap::kBytesPerPixel, bytes);
-    }
-    return out;
-  };
-  if (AllDone(clipped)) return cut(page_, Point{clipped.left, clipped.top});
+    const size_t at = static_cast<size_t>(clipped.left) * Bitmap::kBytesPerPixel;
+    for (int y = 0; y < cut_.Height(); ++y) std::memcpy(cut_.Row(y), page_.Row(clipped.top + y) + at, bytes);
+    return cut_;
+  }
   for (const Reading& reading : readings_) {
-    if (reading.area == clipped) return reading.pixels.Clone();
+    if (reading.area == clipped) return reading.pixels;
   }
   Bitmap rebuilt = UnscalePagePart(*picture_, grid_, Rect{0, 0, size_.width, size_.height}, clipped, PartUse::kReading);
   // What the whole rebuild gives then: nothing, so no page pixels.
   if (rebuilt.Dimensions() != Size{clipped.Width(), clipped.Height()})
     rebuilt = Bitmap(clipped.Width(), clipped.Height());
   rebuiltPixels_ += static_cast<int64_t>(clipped.Width()) * clipped.Height();
-  readings_.push_back(Reading{clipped, rebuilt.Clone()});
-  return rebuilt;
+  readings_.push_back(Reading{clipped, std::move(rebuilt)});
+  return readings_.back().pixels;
 }
 
 void LazyPage::Fill(const Rect& area) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -59,8 +60,10 @@ class LazyPage {
   // The pixels of `area` (page coordinates, right and bottom exclusive;
   // clipped to the page) for a tolerant reader: the page's where Fill has
   // done every block of it, else its reading part (solved the first time
-  // this area is asked for). Empty for an area outside the page.
-  Bitmap ReadingPart(const Rect& area);
+  // this area is asked for). Empty for an area outside the page. Held by
+  // this page until the next call or the page's end, so a reader that
+  // only looks need not copy it.
+  const Bitmap& ReadingPart(const Rect& area);
   // The page, which leaves this one empty (after FillAll: all of it).
   Bitmap TakePage();
   // Page pixels of the blocks solved, and taken over from the last page.
@@ -87,7 +90,8 @@ class LazyPage {
     Rect area;
     Bitmap pixels;
   };
-  std::vector<Reading> readings_;
+  std::deque<Reading> readings_;  // where they stay while more are added
+  Bitmap cut_;                    // the last ReadingPart cut from the page
   Bitmap page_;
   int64_t rebuiltPixels_ = 0;
   int64_t keptPixels_ = 0;

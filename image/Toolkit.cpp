@@ -56,15 +56,14 @@ const Bitmap& WindowSnapshotPart(const Rect& area) {
   return s.page.Page();
 }
 
-bool WindowSnapshotReadingPart(const Rect& area, Bitmap& out) {
+const Bitmap* WindowSnapshotReadingPart(const Rect& area) {
   Snapshot& s = TheSnapshot();
   const Size size = s.page.Page().Dimensions();
   if (!s.rebuilding || area.IsEmpty() || area.left < 0 || area.top < 0 || area.right > size.width ||
       area.bottom > size.height) {
-    return false;
+    return nullptr;
   }
-  out = s.page.ReadingPart(area);
-  return true;
+  return &s.page.ReadingPart(area);
 }
 
 int64_t WindowSnapshotRebuiltPixels() {

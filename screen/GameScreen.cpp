@@ -616,12 +616,15 @@ void GameScreen::ReadBoard(ScreenState& state) {
     // Read as ReadText would, unless the tile shows what it showed when
     // last read.
     TileReading& last = tileReadings[static_cast<size_t>(i)];
+    const Rect read = TileTextRect(origin, i);
+    const Bitmap* held = ReadingRegion(gameWindow, read);
     Bitmap picture;
-    CaptureRegionForReading(gameWindow, TileTextRect(origin, i), picture);
-    if (last.picture.IsEmpty() || !(picture == last.picture)) {
+    if (!held) CaptureRegion(gameWindow, read, picture);
+    const Bitmap& shown = held ? *held : picture;
+    if (last.picture.IsEmpty() || !(shown == last.picture)) {
       recog.Setup(gameWindow, kLetterFont);
-      last.text = recog.ReadPicture(picture, kTileInk, kWhite, false, 10, 1, true, false);
-      last.picture = std::move(picture);
+      last.text = recog.ReadPicture(shown, kTileInk, kWhite, false, 10, 1, true, false);
+      last.picture = held ? held->Clone() : std::move(picture);
     }
     const std::string& text = last.text;
     const size_t letter = text.find_first_not_of('.');

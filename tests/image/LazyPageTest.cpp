@@ -127,8 +127,9 @@ TEST_F(LazyPageTest, ReadingPartsStayWithinALevelOrTwoAndApartFromTheExactPage) 
     }
     SetRebuiltWindowSnapshot(picture, grid, size);
     for (const Rect& r : reads) {
-      Bitmap part;
-      ASSERT_TRUE(WindowSnapshotReadingPart(r, part));
+      const Bitmap* held = WindowSnapshotReadingPart(r);
+      ASSERT_NE(held, nullptr);
+      const Bitmap part = held->Clone();
       ASSERT_EQ(part.Dimensions(), (Size{r.Width(), r.Height()}));
       int worst = 0;
       for (int y = 0; y < part.Height(); ++y) {
@@ -141,15 +142,15 @@ TEST_F(LazyPageTest, ReadingPartsStayWithinALevelOrTwoAndApartFromTheExactPage) 
       EXPECT_LE(worst, k.levels) << r.left << "," << r.top;
       EXPECT_EQ(Differences(WindowSnapshotPart(r), whole, r), "") << "exact, " << r.left << "," << r.top;
       // Once the blocks are rebuilt, a reading part is theirs.
-      ASSERT_TRUE(WindowSnapshotReadingPart(r, part));
+      held = WindowSnapshotReadingPart(r);
+      ASSERT_NE(held, nullptr);
       Bitmap placed(size.width, size.height);
-      for (int y = 0; y < part.Height(); ++y)
-        for (int x = 0; x < part.Width(); ++x) placed.SetPixel(r.left + x, r.top + y, part.GetPixel(x, y));
+      for (int y = 0; y < held->Height(); ++y)
+        for (int x = 0; x < held->Width(); ++x) placed.SetPixel(r.left + x, r.top + y, held->GetPixel(x, y));
       EXPECT_EQ(Differences(placed, whole, r), "") << "after the blocks, " << r.left << "," << r.top;
     }
     // Past the page's edge a reading part is not given.
-    Bitmap outside;
-    EXPECT_FALSE(WindowSnapshotReadingPart(Rect{size.width - 10, 0, size.width + 1, 10}, outside));
+    EXPECT_EQ(WindowSnapshotReadingPart(Rect{size.width - 10, 0, size.width + 1, 10}), nullptr);
   }
 }
 
@@ -177,12 +178,12 @@ TEST_F(LazyPageTest, ANewPageKeepsAReadingPartOnlyWhereItsPictureIsUnchanged) {
     Bitmap second = first.Clone();
     if (!k.painted.IsEmpty()) second.FillRect(k.painted, MakeColour(10, 200, 30));
     const Bitmap want = UnscalePagePart(second, grid, Rect{0, 0, size.width, size.height}, tile, PartUse::kReading);
-    Bitmap read;
     SetRebuiltWindowSnapshot(std::make_shared<const Bitmap>(first.Clone()), grid, size);
-    ASSERT_TRUE(WindowSnapshotReadingPart(tile, read));
+    ASSERT_NE(WindowSnapshotReadingPart(tile), nullptr);
     SetRebuiltWindowSnapshot(std::make_shared<const Bitmap>(second.Clone()), grid, size);
-    ASSERT_TRUE(WindowSnapshotReadingPart(tile, read));
-    EXPECT_TRUE(read == want);
+    const Bitmap* read = WindowSnapshotReadingPart(tile);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(*read == want);
     EXPECT_EQ(WindowSnapshotRebuiltPixels() > 0, k.resolved);
   }
 }
