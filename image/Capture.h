@@ -24,7 +24,7 @@ namespace vz {
 // rectangle is relative to the window snapshot's top-left corner and the
 // call is CutFromBitmap(WindowSnapshot(), ...); the window itself is unused.
 bool CaptureRegion(WindowId window, const Rect& rect, Bitmap& out);
-// For a reader that tolerates a level or two per channel (a letter read
+// For a reader that tolerates a few levels per channel (a letter read
 // with a tolerance): where `window` is not the desktop and its snapshot is
 // a page being rebuilt, the region (as CaptureRegion takes it) from the
 // page's reading part (PartUse::kReading), a few times cheaper and never

@@ -28,10 +28,10 @@ LazyPage::LazyPage(std::shared_ptr<const Bitmap> picture, const PageGrid& grid, 
     MarkDone(part);
     keptPixels_ += static_cast<int64_t>(part.Width()) * part.Height();
   }
-  for (Reading& reading : last.readings_) {
-    const Rect source = UnscalePagePartSource(picture_->Dimensions(), grid_, whole, reading.area, PartUse::kReading);
+  for (std::unique_ptr<Reading>& reading : last.readings_) {
+    const Rect source = UnscalePagePartSource(picture_->Dimensions(), grid_, whole, reading->area, PartUse::kReading);
     if (!Unchanged(before, source)) continue;
-    keptPixels_ += static_cast<int64_t>(reading.area.Width()) * reading.area.Height();
+    keptPixels_ += static_cast<int64_t>(reading->area.Width()) * reading->area.Height();
     readings_.push_back(std::move(reading));
   }
 }
@@ -85,16 +85,16 @@ const Bitmap& LazyPage::ReadingPart(const Rect& area) {
     for (int y = 0; y < cut_.Height(); ++y) std::memcpy(cut_.Row(y), page_.Row(clipped.top + y) + at, bytes);
     return cut_;
   }
-  for (const Reading& reading : readings_) {
-    if (reading.area == clipped) return reading.pixels;
+  for (const std::unique_ptr<Reading>& reading : readings_) {
+    if (reading->area == clipped) return reading->pixels;
   }
   Bitmap rebuilt = UnscalePagePart(*picture_, grid_, Rect{0, 0, size_.width, size_.height}, clipped, PartUse::kReading);
   // What the whole rebuild gives then: nothing, so no page pixels.
   if (rebuilt.Dimensions() != Size{clipped.Width(), clipped.Height()})
     rebuilt = Bitmap(clipped.Width(), clipped.Height());
   rebuiltPixels_ += static_cast<int64_t>(clipped.Width()) * clipped.Height();
-  readings_.push_back(Reading{clipped, std::move(rebuilt)});
-  return readings_.back().pixels;
+  readings_.push_back(std::make_unique<Reading>(Reading{clipped, std::move(rebuilt)}));
+  return readings_.back()->pixels;
 }
 
 void LazyPage::Fill(const Rect& area) {

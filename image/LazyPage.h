@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -21,10 +20,10 @@ namespace vz {
 // whatever the bitmap held before; Page() is only to be read where Fill
 // has just been asked for.
 //
-// A reader that tolerates a level or two per channel (a letter read with
+// A reader that tolerates a few levels per channel (a letter read with
 // a tolerance) may ask for a reading part instead (ReadingPart): the part
 // alone, solved at PartUse::kReading's smaller margin for several times
-// less, a pixel near its edge up to a level or two off the whole rebuild.
+// less, a pixel near its edge up to a few levels off the whole rebuild.
 // Reading parts are kept apart from Page(), which holds exact blocks only,
 // so no search that needs the exact pixels ever sees one.
 //
@@ -90,8 +89,8 @@ class LazyPage {
     Rect area;
     Bitmap pixels;
   };
-  std::deque<Reading> readings_;  // where they stay while more are added
-  Bitmap cut_;                    // the last ReadingPart cut from the page
+  std::vector<std::unique_ptr<Reading>> readings_;  // each where it stays while more are added
+  Bitmap cut_;                                      // the last ReadingPart cut from the page
   Bitmap page_;
   int64_t rebuiltPixels_ = 0;
   int64_t keptPixels_ = 0;

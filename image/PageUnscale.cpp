@@ -31,9 +31,10 @@ constexpr int kPartMargin = 20;
 // On the game's captures (Chromium, tabbed, Firefox's per-axis grids) 5
 // leaves no pixel more than one level off the whole rebuild at 1.25 to
 // 1.75 (4 leaves three, 3 fourteen). At exactly 2 each pixel of margin
-// shrinks the difference by a factor of three, and 3 leaves two (2 five).
+// shrinks the difference by a factor of three: 3 leaves two levels, 2
+// five, at a part's edge (a letter's tile shows its flat ground there).
 constexpr int kReadingMargin = 5;
-constexpr int kReadingMarginAtTwo = 3;
+constexpr int kReadingMarginAtTwo = 2;
 // Keeps a page pixel no picture pixel sees solvable (it comes out 0); too
 // small to move any other by a level.
 constexpr double kRidge = 1e-4;
@@ -485,8 +486,13 @@ bool AtTwo(const PageGrid& grid) {
   return grid.scale == 2.0 && grid.ScaleY() == 2.0 && grid.fractionX == 0 && grid.fractionY == 0;
 }
 
-Bitmap RebuildAtTwo(const Bitmap& picture, const PageGrid& grid, const Rect& area, const Rect& solved) {
-  Bitmap out(area.Width(), area.Height());
+// With AVX2 where the processor has it: the integer sums are most of the
+// work here, and twice as wide. (The rest of a reading rebuild ran slower
+// so built.)
+__attribute__((target_clones("avx2", "default"))) Bitmap RebuildAtTwo(const Bitmap& picture, const PageGrid& grid,
+                                                                      const Rect& area, const Rect& solved) {
+  // Every byte is written below (ToPixels clears alpha).
+  Bitmap out = Bitmap::WithoutClearing(area.Width(), area.Height());
   if (out.IsEmpty()) return out;
   const Axis& across = ReadingAxis(2.0, grid.CornerX(), solved.left, solved.Width(), picture.Width());
   const Axis& down = ReadingAxis(2.0, grid.CornerY(), solved.top, solved.Height(), picture.Height());

@@ -56,7 +56,7 @@ void SetRebuiltWindowSnapshot(std::shared_ptr<const Bitmap> picture, const PageG
 // outside it may not be rebuilt yet, so read nothing else of it.
 const Bitmap& WindowSnapshotPart(const Rect& area);
 // `area` (right and bottom exclusive) of the snapshot for a reader that
-// tolerates a level or two per channel: while the snapshot is a page being
+// tolerates a few levels per channel: while the snapshot is a page being
 // rebuilt, its reading part (LazyPage::ReadingPart), which no other read
 // sees, held until the next read of the snapshot or its replacement. Null
 // when the snapshot is not being rebuilt or `area` is not wholly inside the

@@ -58,7 +58,7 @@ void TextRecog::SetLearningOutput(std::filesystem::path folder, DebugLogFile* lo
 
 std::string TextRecog::ReadText(const Rect& rect, Colour ink, Colour background, bool learn, int tolerance, int step,
                                 bool cropRows, bool swapColours) {
-  // Reading at a tolerance affords a level or two off at a rebuilt page's
+  // Reading at a tolerance affords a few levels off at a rebuilt page's
   // pixel; learning, which keeps only perfect matches, reads the exact ones.
   const Bitmap* held = learn ? nullptr : ReadingRegion(window_, rect);
   Bitmap picture;

@@ -97,10 +97,11 @@ TEST_F(LazyPageTest, PartsRebuiltAsReadAreTheWholeRebuildsPixels) {
   }
 }
 
-// Reading parts against the whole rebuild: each tile's letter and the
-// page's corners, within the levels PartUse::kReading allows, and never
-// seen by an exact read of the same pixels, before or after.
-TEST_F(LazyPageTest, ReadingPartsStayWithinALevelOrTwoAndApartFromTheExactPage) {
+// Reading parts against the whole rebuild: each tile's letter, parts across
+// the whole page and its corners, within the levels PartUse::kReading
+// allows, and never seen by an exact read of the same pixels, before or
+// after.
+TEST_F(LazyPageTest, ReadingPartsStayWithinAFewLevelsAndApartFromTheExactPage) {
   struct Case {
     Shown shown;
     int levels;  // the most a channel may be off
@@ -108,46 +109,51 @@ TEST_F(LazyPageTest, ReadingPartsStayWithinALevelOrTwoAndApartFromTheExactPage) 
   const Case cases[] = {
       {kCaptures[0], 1},
       {kCaptures[1], 1},
-      {kCaptures[2], 2},
+      {kCaptures[2], 5},
       {kCaptures[3], 1},
-      {{"firefox-2-board.png", 2.0, {1, 189}}, 2},
+      {{"firefox-2-board.png", 2.0, {1, 189}}, 5},
   };
   for (const Case& k : cases) {
     const Shown& c = k.shown;
     SCOPED_TRACE(c.file);
     auto picture = std::make_shared<const Bitmap>(Load(c.file));
-    const PageGrid grid{c.scale, c.origin, c.scaleY};
+    // Snapped to the window's content area, as the locator has it.
+    const PageGrid grid =
+        SnappedPageGrid(c.scale, c.origin, Size{picture->Width() - c.origin.x, picture->Height() - c.origin.y});
     const Size size = PageSizeIn(grid, picture->Dimensions());
     const Rect all{0, 0, size.width, size.height};
     const Bitmap whole = UnscalePage(*picture, grid, all);
+    // The most any channel of `part`, shown at `r`, is off the whole's.
+    const auto worst = [&whole](const Bitmap& part, const Rect& r) {
+      int most = 0;
+      for (int y = 0; y < part.Height(); ++y) {
+        for (int x = 0; x < part.Width(); ++x) {
+          const uint8_t* got = part.Row(y) + static_cast<size_t>(x) * Bitmap::kBytesPerPixel;
+          const uint8_t* want = whole.Row(r.top + y) + static_cast<size_t>(r.left + x) * Bitmap::kBytesPerPixel;
+          for (int ch = 0; ch < Bitmap::kBytesPerPixel; ++ch) most = std::max(most, std::abs(got[ch] - want[ch]));
+        }
+      }
+      return most;
+    };
     std::vector<Rect> reads = {{0, 0, 40, 30}, {size.width - 53, size.height - 49, size.width, size.height}};
     for (int i = 0; i < kTileCount; ++i) {
       const Rect t = TileTextRect(Point{740, 385}, i);
       reads.push_back(Rect{t.left, t.top, t.right + 1, t.bottom + 1});
     }
+    for (int y = 3; y + 49 <= size.height; y += 37) {
+      for (int x = 5; x + 53 <= size.width; x += 41) reads.push_back(Rect{x, y, x + 53, y + 49});
+    }
     SetRebuiltWindowSnapshot(picture, grid, size);
     for (const Rect& r : reads) {
       const Bitmap* held = WindowSnapshotReadingPart(r);
       ASSERT_NE(held, nullptr);
-      const Bitmap part = held->Clone();
-      ASSERT_EQ(part.Dimensions(), (Size{r.Width(), r.Height()}));
-      int worst = 0;
-      for (int y = 0; y < part.Height(); ++y) {
-        for (int x = 0; x < part.Width(); ++x) {
-          const uint8_t* got = part.Row(y) + static_cast<size_t>(x) * Bitmap::kBytesPerPixel;
-          const uint8_t* want = whole.Row(r.top + y) + static_cast<size_t>(r.left + x) * Bitmap::kBytesPerPixel;
-          for (int ch = 0; ch < Bitmap::kBytesPerPixel; ++ch) worst = std::max(worst, std::abs(got[ch] - want[ch]));
-        }
-      }
-      EXPECT_LE(worst, k.levels) << r.left << "," << r.top;
+      ASSERT_EQ(held->Dimensions(), (Size{r.Width(), r.Height()}));
+      EXPECT_LE(worst(*held, r), k.levels) << r.left << "," << r.top;
       EXPECT_EQ(Differences(WindowSnapshotPart(r), whole, r), "") << "exact, " << r.left << "," << r.top;
       // Once the blocks are rebuilt, a reading part is theirs.
       held = WindowSnapshotReadingPart(r);
       ASSERT_NE(held, nullptr);
-      Bitmap placed(size.width, size.height);
-      for (int y = 0; y < held->Height(); ++y)
-        for (int x = 0; x < held->Width(); ++x) placed.SetPixel(r.left + x, r.top + y, held->GetPixel(x, y));
-      EXPECT_EQ(Differences(placed, whole, r), "") << "after the blocks, " << r.left << "," << r.top;
+      EXPECT_EQ(worst(*held, r), 0) << "after the blocks, " << r.left << "," << r.top;
     }
     // Past the page's edge a reading part is not given.
     EXPECT_EQ(WindowSnapshotReadingPart(Rect{size.width - 10, 0, size.width + 1, 10}), nullptr);
