@@ -40,6 +40,14 @@ bool CaptureRegion(WindowId window, const Rect& rect, Bitmap& out) {
   return !out.IsEmpty() && out.Width() == area->Width() && out.Height() == area->Height();
 }
 
+const Bitmap* ReadingRegion(WindowId window, const Rect& rect) {
+  if (window == ActiveDesktop().DesktopWindow() || InclusiveExtent(rect.left, rect.right) == 0 ||
+      InclusiveExtent(rect.top, rect.bottom) == 0) {
+    return nullptr;
+  }
+  return WindowSnapshotReadingPart(Rect{rect.left, rect.top, rect.right + 1, rect.bottom + 1});
+}
+
 bool CutFromBitmap(const Bitmap& source, const Rect& rect, Bitmap& out) {
   const int width = InclusiveExtent(rect.left, rect.right);
   const int height = InclusiveExtent(rect.top, rect.bottom);

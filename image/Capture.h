@@ -24,6 +24,15 @@ namespace vz {
 // rectangle is relative to the window snapshot's top-left corner and the
 // call is CutFromBitmap(WindowSnapshot(), ...); the window itself is unused.
 bool CaptureRegion(WindowId window, const Rect& rect, Bitmap& out);
+// For a reader that tolerates a few levels per channel (a letter read
+// with a tolerance): where `window` is not the desktop and its snapshot is
+// a page being rebuilt, the region (as CaptureRegion takes it) from the
+// page's reading part (PartUse::kReading), a few times cheaper and never
+// the exact rebuild that a search at tolerance 0 needs; held by the
+// snapshot until its next read or replacement, so look, or copy to keep.
+// Null otherwise (or for a region not wholly inside the page): capture it
+// with CaptureRegion.
+const Bitmap* ReadingRegion(WindowId window, const Rect& rect);
 
 // Cuts `rect` out of `source` into a new picture at (0, 0). The rectangle is
 // not clipped: pixels that lie outside the source come out black. Always

@@ -24,17 +24,25 @@ LazyPage::LazyPage(std::shared_ptr<const Bitmap> picture, const PageGrid& grid, 
   const Bitmap& before = *last.picture_;
   const Rect whole{0, 0, size.width, size.height};
   for (const Rect& part : last.parts_) {
-    const Rect source = UnscalePagePartSource(picture_->Dimensions(), grid_, whole, part);
-    const size_t bytes = static_cast<size_t>(std::max(0, source.Width())) * Bitmap::kBytesPerPixel;
-    const size_t at = static_cast<size_t>(std::max(0, source.left)) * Bitmap::kBytesPerPixel;
-    bool unchanged = true;
-    for (int y = source.top; y < source.bottom && unchanged; ++y) {
-      unchanged = std::memcmp(picture_->Row(y) + at, before.Row(y) + at, bytes) == 0;
-    }
-    if (!unchanged) continue;
+    if (!Unchanged(before, UnscalePagePartSource(picture_->Dimensions(), grid_, whole, part))) continue;
     MarkDone(part);
     keptPixels_ += static_cast<int64_t>(part.Width()) * part.Height();
   }
+  for (std::unique_ptr<Reading>& reading : last.readings_) {
+    const Rect source = UnscalePagePartSource(picture_->Dimensions(), grid_, whole, reading->area, PartUse::kReading);
+    if (!Unchanged(before, source)) continue;
+    keptPixels_ += static_cast<int64_t>(reading->area.Width()) * reading->area.Height();
+    readings_.push_back(std::move(reading));
+  }
+}
+
+bool LazyPage::Unchanged(const Bitmap& before, const Rect& source) const {
+  const size_t bytes = static_cast<size_t>(std::max(0, source.Width())) * Bitmap::kBytesPerPixel;
+  const size_t at = static_cast<size_t>(std::max(0, source.left)) * Bitmap::kBytesPerPixel;
+  for (int y = source.top; y < source.bottom; ++y) {
+    if (std::memcmp(picture_->Row(y) + at, before.Row(y) + at, bytes) != 0) return false;
+  }
+  return true;
 }
 
 Bitmap LazyPage::TakePage() {
@@ -50,10 +58,48 @@ void LazyPage::MarkDone(const Rect& part) {
   parts_.push_back(part);
 }
 
+Rect LazyPage::Clipped(const Rect& area) const {
+  return Rect{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, size_.width),
+              std::min(area.bottom, size_.height)};
+}
+
+bool LazyPage::AllDone(const Rect& clipped) const {
+  for (int by = clipped.top / kBlock; by <= (clipped.bottom - 1) / kBlock; ++by) {
+    for (int bx = clipped.left / kBlock; bx <= (clipped.right - 1) / kBlock; ++bx) {
+      if (!done_[Block(bx, by)]) return false;
+    }
+  }
+  return true;
+}
+
+const Bitmap& LazyPage::ReadingPart(const Rect& area) {
+  const Rect clipped = Clipped(area);
+  if (!picture_ || page_.Dimensions() != size_ || clipped.IsEmpty()) {
+    cut_ = Bitmap();
+    return cut_;
+  }
+  if (AllDone(clipped)) {
+    cut_ = Bitmap::WithoutClearing(clipped.Width(), clipped.Height());
+    const size_t bytes = static_cast<size_t>(clipped.Width()) * Bitmap::kBytesPerPixel;
+    const size_t at = static_cast<size_t>(clipped.left) * Bitmap::kBytesPerPixel;
+    for (int y = 0; y < cut_.Height(); ++y) std::memcpy(cut_.Row(y), page_.Row(clipped.top + y) + at, bytes);
+    return cut_;
+  }
+  for (const std::unique_ptr<Reading>& reading : readings_) {
+    if (reading->area == clipped) return reading->pixels;
+  }
+  Bitmap rebuilt = UnscalePagePart(*picture_, grid_, Rect{0, 0, size_.width, size_.height}, clipped, PartUse::kReading);
+  // What the whole rebuild gives then: nothing, so no page pixels.
+  if (rebuilt.Dimensions() != Size{clipped.Width(), clipped.Height()})
+    rebuilt = Bitmap(clipped.Width(), clipped.Height());
+  rebuiltPixels_ += static_cast<int64_t>(clipped.Width()) * clipped.Height();
+  readings_.push_back(std::make_unique<Reading>(Reading{clipped, std::move(rebuilt)}));
+  return readings_.back()->pixels;
+}
+
 void LazyPage::Fill(const Rect& area) {
   if (!picture_ || page_.Dimensions() != size_) return;
-  const Rect clipped{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, size_.width),
-                     std::min(area.bottom, size_.height)};
+  const Rect clipped = Clipped(area);
   if (clipped.IsEmpty()) return;
   // The blocks of the area still to do, rebuilt together as the rectangle
   // that bounds them (blocks already done inside it come out the same).

@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vz {
 
 namespace {
@@ -23,6 +27,14 @@ constexpr int kMargin = 2;
 // of a random picture in a million still round the other way, at 20 none
 // did (nor of the game's captures).
 constexpr int kPartMargin = 20;
+// The same for a part rebuilt for a reader that tolerates a level or two.
+// On the game's captures (Chromium, tabbed, Firefox's per-axis grids) 5
+// leaves no pixel more than one level off the whole rebuild at 1.25 to
+// 1.75 (4 leaves three, 3 fourteen). At exactly 2 each pixel of margin
+// shrinks the difference by a factor of three: 3 leaves two levels, 2
+// five, at a part's edge (a letter's tile shows its flat ground there).
+constexpr int kReadingMargin = 5;
+constexpr int kReadingMarginAtTwo = 2;
 // Keeps a page pixel no picture pixel sees solvable (it comes out 0); too
 // small to move any other by a level.
 constexpr double kRidge = 1e-4;
@@ -70,11 +82,70 @@ class Axis {
       l_[k] = std::sqrt(diag[k] - m_[k] * m_[k]);
       inverse_[k] = 1 / l_[k];
     }
+    after_.resize(static_cast<size_t>(count));
+    squared_.resize(static_cast<size_t>(count));
+    before_.resize(static_cast<size_t>(count));
+    for (size_t k = 0; k < l_.size(); ++k) {
+      after_[k] = k > 0 ? static_cast<float>(m_[k] / l_[k - 1]) : 0.0f;
+      squared_[k] = static_cast<float>(inverse_[k] * inverse_[k]);
+      before_[k] = k + 1 < l_.size() ? static_cast<float>(m_[k + 1] * inverse_[k]) : 0.0f;
+    }
   }
 
   int Begin() const { return begin_; }
   int End() const { return end_; }
   int Count() const { return count_; }
+
+  // Solve in floats for the reading rebuilds, with a multiply fewer a step
+  // (the factor's diagonal folded in: w = r - after * w before it, then x =
+  // w * squared - before * x after it). SolveLanes: Count() rows of `lanes`
+  // side by side, as Solve. SolveRuns: `runs` runs of Count() pixels of
+  // `Lanes` floats, `stride` floats apart, each along itself, a few side by
+  // side so that the steps of one need not wait on each other.
+  void SolveLanes(float* r, size_t lanes) const {
+    const auto n = static_cast<size_t>(count_);
+    if (n == 0) return;
+    for (size_t k = 1; k < n; ++k) {
+      float* __restrict row = r + k * lanes;
+      const float* __restrict previous = row - lanes;
+      const float a = after_[k];
+      for (size_t i = 0; i < lanes; ++i) row[i] -= a * previous[i];
+    }
+    for (size_t i = 0; i < lanes; ++i) r[(n - 1) * lanes + i] *= squared_[n - 1];
+    for (size_t k = n - 1; k-- > 0;) {
+      float* __restrict row = r + k * lanes;
+      const float* __restrict next = row + lanes;
+      const float c = squared_[k], b = before_[k];
+      for (size_t i = 0; i < lanes; ++i) row[i] = row[i] * c - b * next[i];
+    }
+  }
+  template <size_t Lanes>
+  void SolveRuns(float* r, size_t stride, size_t runs) const {
+    const auto n = static_cast<size_t>(count_);
+    if (n == 0) return;
+    constexpr size_t kSide = 8;
+    for (size_t first = 0; first < runs; first += kSide) {
+      const size_t last = std::min(runs, first + kSide);
+      for (size_t k = 1; k < n; ++k) {
+        const float a = after_[k];
+        for (size_t b = first; b < last; ++b) {
+          float* run = r + b * stride + k * Lanes;
+          for (size_t i = 0; i < Lanes; ++i) run[i] -= a * run[i - Lanes];
+        }
+      }
+      for (size_t b = first; b < last; ++b) {
+        float* run = r + b * stride + (n - 1) * Lanes;
+        for (size_t i = 0; i < Lanes; ++i) run[i] *= squared_[n - 1];
+      }
+      for (size_t k = n - 1; k-- > 0;) {
+        const float c = squared_[k], a = before_[k];
+        for (size_t b = first; b < last; ++b) {
+          float* run = r + b * stride + k * Lanes;
+          for (size_t i = 0; i < Lanes; ++i) run[i] = run[i] * c - a * run[i + Lanes];
+        }
+      }
+    }
+  }
 
   // Adds the `lanes` values of the picture pixel at `position`
   // (begin..end) to the right-hand side `r`: Count() rows of `lanes`.
@@ -118,16 +189,47 @@ class Axis {
   int count_;
   int begin_ = 0;
   int end_ = 0;
-  std::vector<int> left_;        // per picture pixel: its left page pixel, -1 when unused
-  std::vector<double> weight_;   // per picture pixel: the right page pixel's share
-  std::vector<double> l_, m_;    // Cholesky factor: diagonal, and below it
-  std::vector<double> inverse_;  // 1 / l_, taken once rather than per lane
+  std::vector<int> left_;                        // per picture pixel: its left page pixel, -1 when unused
+  std::vector<double> weight_;                   // per picture pixel: the right page pixel's share
+  std::vector<double> l_, m_;                    // Cholesky factor: diagonal, and below it
+  std::vector<double> inverse_;                  // 1 / l_, taken once rather than per lane
+  std::vector<float> after_, squared_, before_;  // SolveLanes' and SolveRuns' factors
 };
 
 uint8_t ToLevel(float v) {
   if (!(v > 0.0f)) return 0;
   if (v >= 254.5f) return 255;
   return static_cast<uint8_t>(std::lround(v));
+}
+
+// ToLevel without its library call; a value a hair below a half may round
+// up, which a reading part affords (a solve's values lie within a few
+// times 255, so the conversion cannot overflow).
+uint8_t FastLevel(float v) {
+  // Truncation is rounding half up for every value not clamped to 0.
+  const int level = static_cast<int>(v + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
+  return static_cast<uint8_t>(level < 0 ? 0 : level > 255 ? 255 : level);
+}
+
+// `count` solved values, kBpp a pixel, as pixels of levels with alpha
+// cleared as the exact rebuild leaves it. Sixteen at a time where SSE2 is
+// there: its saturating packs clamp for nothing, where a compiler's own
+// vectorising spends more on the clamp than on the rest.
+void ToPixels(const float* from, uint8_t* to, size_t count) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+  for (; i + 16 <= count; i += 16) {
+    const __m128i a = _mm_cvttps_epi32(_mm_add_ps(_mm_loadu_ps(from + i), half));
+    const __m128i b = _mm_cvttps_epi32(_mm_add_ps(_mm_loadu_ps(from + i + 4), half));
+    const __m128i c = _mm_cvttps_epi32(_mm_add_ps(_mm_loadu_ps(from + i + 8), half));
+    const __m128i d = _mm_cvttps_epi32(_mm_add_ps(_mm_loadu_ps(from + i + 12), half));
+    const __m128i levels = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_and_si128(levels, colour));
+  }
+#endif
+  for (; i < count; ++i) to[i] = i % kBpp == kBpp - 1 ? 0 : FastLevel(from[i]);
 }
 
 void CopyRegion(const Bitmap& picture, Point at, Bitmap& out) {
@@ -307,6 +409,187 @@ Bitmap Rebuild(const Bitmap& picture, const PageGrid& grid, const Rect& area, co
   return out;
 }
 
+// The axes of recent reading rebuilds, kept: a pass reads the same few
+// regions each time, and making an axis (a division per picture pixel, a
+// square root per page pixel) costs as much as a tenth of a small part's
+// solve. Replaced in turn, so the axis last made is never the one dropped.
+const Axis& ReadingAxis(double scale, double origin, int first, int count, int pictureSize) {
+  struct Entry {
+    std::tuple<double, double, int, int, int> key;
+    Axis axis;
+  };
+  constexpr size_t kKept = 64;
+  thread_local std::vector<Entry> kept;
+  thread_local size_t next = 0;
+  const auto key = std::make_tuple(scale, origin, first, count, pictureSize);
+  for (const Entry& entry : kept) {
+    if (entry.key == key) return entry.axis;
+  }
+  Entry made{key, Axis(scale, origin, first, count, pictureSize)};
+  if (kept.size() < kKept) {
+    kept.reserve(kKept);  // never moved, so axes handed out stay valid
+    kept.push_back(std::move(made));
+    return kept.back().axis;
+  }
+  Entry& slot = kept[next];
+  next = (next + 1) % kKept;
+  slot = std::move(made);
+  return slot.axis;
+}
+
+// Buffers of the reading rebuilds, kept from call to call: a part's are
+// large enough that the allocator maps and unmaps them each time, which
+// cost more than the solve.
+struct ReadingScratch {
+  std::vector<float> down, across;
+  std::vector<uint8_t> source;
+  std::vector<uint16_t> rows, wide;
+};
+ReadingScratch& Scratch() {
+  thread_local ReadingScratch scratch;
+  return scratch;
+}
+
+// The rest of a reading rebuild once `down` holds the solved rows' values
+// down the columns (`lanes` floats a row, kBpp a column, `columns` columns
+// from across.Begin(); or, `summed`, page columns from solved.left already
+// carrying the picture's share, across's right-hand side): each of the
+// area's rows solved along itself, a few side by side.
+void FinishAcross(const Axis& across, bool summed, std::vector<float>& down, size_t lanes, const Rect& area,
+                  const Rect& solved, ReadingScratch& scratch, Bitmap& out) {
+  const int width = area.Width(), height = area.Height();
+  const auto skipX = static_cast<size_t>(area.left - solved.left);
+  const auto skipY = static_cast<size_t>(area.top - solved.top);
+  float* r = down.data() + skipY * lanes;
+  size_t stride = lanes;
+  if (!summed) {
+    stride = static_cast<size_t>(across.Count()) * kBpp;
+    scratch.across.assign(static_cast<size_t>(height) * stride, 0.0f);
+    for (size_t Y = 0; Y < static_cast<size_t>(height); ++Y) {
+      const float* row = r + Y * lanes;
+      float* to = scratch.across.data() + Y * stride;
+      for (int x = across.Begin(); x < across.End(); ++x) {
+        across.Add(x, row + static_cast<size_t>(x - across.Begin()) * kBpp, kBpp, to);
+      }
+    }
+    r = scratch.across.data();
+  }
+  across.SolveRuns<kBpp>(r, stride, static_cast<size_t>(height));
+  const auto bytes = static_cast<size_t>(width) * kBpp;
+  for (int Y = 0; Y < height; ++Y) {
+    const float* __restrict from = r + static_cast<size_t>(Y) * stride + skipX * kBpp;
+    uint8_t* __restrict dst = out.Row(Y);
+    ToPixels(from, dst, bytes);
+  }
+}
+
+// The same result as Rebuild within float rounding, in the other order
+// (down the columns first, every picture column and channel as a lane,
+// then along the rows), so that each step runs over contiguous lanes. The
+// picture's own bytes are the lanes, alpha among them: a row is then one
+// run to convert, which costs less than the lane it wastes.
+Bitmap RebuildFast(const Bitmap& picture, const PageGrid& grid, const Rect& area, const Rect& solved) {
+  Bitmap out(area.Width(), area.Height());
+  if (out.IsEmpty()) return out;
+  const Axis& across = ReadingAxis(grid.scale, grid.CornerX(), solved.left, solved.Width(), picture.Width());
+  const Axis& down = ReadingAxis(grid.ScaleY(), grid.CornerY(), solved.top, solved.Height(), picture.Height());
+  const int columns = across.End() - across.Begin();
+  if (columns == 0 || down.End() == down.Begin()) return out;
+  const auto lanes = static_cast<size_t>(columns) * kBpp;
+  ReadingScratch& scratch = Scratch();
+  scratch.down.assign(static_cast<size_t>(down.Count()) * lanes, 0.0f);
+  for (int y = down.Begin(); y < down.End(); ++y) {
+    down.Add(y, picture.Row(y) + static_cast<size_t>(across.Begin()) * kBpp, lanes, scratch.down.data());
+  }
+  down.SolveLanes(scratch.down.data(), lanes);
+  FinishAcross(across, false, scratch.down, lanes, area, solved, scratch, out);
+  return out;
+}
+
+// Exactly 2 on both axes with the page on whole pixels: page pixel p is
+// seen by picture pixels 2p - 1 .. 2p + 2 (from its corner) with weights
+// 1, 3, 3, 1 quarters, so both axes' right-hand sides are summed in
+// integers at once (at most 255 * 64, within 16 bits), and only then
+// solved, at the page's own size rather than the picture's.
+bool AtTwo(const PageGrid& grid) {
+  return grid.scale == 2.0 && grid.ScaleY() == 2.0 && grid.fractionX == 0 && grid.fractionY == 0;
+}
+
+// With AVX2 where the processor has it: the integer sums are most of the
+// work here, and twice as wide. (The rest of a reading rebuild ran slower
+// so built.)
+__attribute__((target_clones("avx2", "default"))) Bitmap RebuildAtTwo(const Bitmap& picture, const PageGrid& grid,
+                                                                      const Rect& area, const Rect& solved) {
+  // Every byte is written below (ToPixels clears alpha).
+  Bitmap out = Bitmap::WithoutClearing(area.Width(), area.Height());
+  if (out.IsEmpty()) return out;
+  const Axis& across = ReadingAxis(2.0, grid.CornerX(), solved.left, solved.Width(), picture.Width());
+  const Axis& down = ReadingAxis(2.0, grid.CornerY(), solved.top, solved.Height(), picture.Height());
+  const int rows = solved.Height(), columns = solved.Width();
+  const int across2 = 2 * columns + 2, down2 = 2 * rows + 2;
+  ReadingScratch& scratch = Scratch();
+  // The picture rows from 2 * first - 1, each from 2 * first - 1 along
+  // it, zero where the solve leaves them out: its first and last page
+  // pixels' outer neighbours' shares (two rows, two columns at each end),
+  // and what lies beyond the picture. A block inside the picture is read
+  // where it lies, its end columns cleared once summed down.
+  const auto n = static_cast<size_t>(across2) * kBpp;
+  const int x0 = grid.origin.x + 2 * solved.left - 1, y0 = grid.origin.y + 2 * solved.top - 1;
+  const bool inside = x0 >= 0 && y0 >= 0 && x0 + across2 <= picture.Width() && y0 + down2 <= picture.Height();
+  scratch.source.resize(inside ? n : static_cast<size_t>(down2) * n);
+  if (inside) {
+    std::fill(scratch.source.begin(), scratch.source.end(), 0);
+  } else {
+    const int fromX = std::clamp(-x0, 2, across2 - 2), toX = std::clamp(picture.Width() - x0, fromX, across2 - 2);
+    const int fromY = std::clamp(-y0, 2, down2 - 2), toY = std::clamp(picture.Height() - y0, fromY, down2 - 2);
+    for (int i = 0; i < down2; ++i) {
+      uint8_t* row = scratch.source.data() + static_cast<size_t>(i) * n;
+      if (i < fromY || i >= toY) {
+        std::memset(row, 0, n);
+        continue;
+      }
+      const auto left = static_cast<size_t>(fromX) * kBpp, right = static_cast<size_t>(toX) * kBpp;
+      std::memset(row, 0, left);
+      std::memcpy(row + left, picture.Row(y0 + i) + static_cast<size_t>(x0) * kBpp + left, right - left);
+      std::memset(row + right, 0, n - right);
+    }
+  }
+  const auto sourceRow = [&](int i) -> const uint8_t* {
+    if (!inside) return scratch.source.data() + static_cast<size_t>(i) * n;
+    if (i < 2 || i >= down2 - 2) return scratch.source.data();
+    return picture.Row(y0 + i) + static_cast<size_t>(x0) * kBpp;
+  };
+  constexpr auto kPixel = static_cast<size_t>(kBpp);
+  const auto lanes = static_cast<size_t>(columns) * kPixel;
+  const size_t wideLanes = n - 3 * kPixel;
+  scratch.rows.resize(n);
+  scratch.wide.resize(wideLanes);
+  scratch.down.resize(static_cast<size_t>(rows) * lanes);
+  for (int q = 0; q < rows; ++q) {
+    const uint8_t* __restrict s0 = sourceRow(2 * q);
+    const uint8_t* __restrict s1 = sourceRow(2 * q + 1);
+    const uint8_t* __restrict s2 = sourceRow(2 * q + 2);
+    const uint8_t* __restrict s3 = sourceRow(2 * q + 3);
+    uint16_t* __restrict t = scratch.rows.data();
+    for (size_t i = 0; i < n; ++i) t[i] = static_cast<uint16_t>(s0[i] + 3 * (s1[i] + s2[i]) + s3[i]);
+    std::fill(t, t + 2 * kPixel, 0);
+    std::fill(t + n - 2 * kPixel, t + n, 0);
+    // Along the row at every picture column, then every other one kept.
+    uint16_t* __restrict w = scratch.wide.data();
+    for (size_t i = 0; i < wideLanes; ++i) {
+      w[i] = static_cast<uint16_t>(t[i] + 3 * (t[i + kPixel] + t[i + 2 * kPixel]) + t[i + 3 * kPixel]);
+    }
+    float* __restrict z = scratch.down.data() + static_cast<size_t>(q) * lanes;
+    for (size_t j = 0; j < static_cast<size_t>(columns); ++j) {
+      for (size_t ch = 0; ch < kPixel; ++ch)
+        z[j * kPixel + ch] = static_cast<float>(w[2 * j * kPixel + ch]) * (1.0f / 16);
+    }
+  }
+  down.SolveLanes(scratch.down.data(), lanes);
+  FinishAcross(across, true, scratch.down, lanes, area, solved, scratch, out);
+  return out;
+}
+
 bool Undoable(const Bitmap& picture, const PageGrid& grid, const Rect& area) {
   const auto within = [](double s) { return s >= kMinPageScale && s <= kMaxPageScale; };
   return !picture.IsEmpty() && !area.IsEmpty() && within(grid.scale) && within(grid.ScaleY()) &&
@@ -335,18 +618,25 @@ Rect Clipped(const Rect& r, const Rect& to) {
 // The page pixels solved for `area` of the whole: the whole rebuild's own
 // bounds where the part reaches them, so that its edge pixels are solved as
 // there.
-Rect SolvedFor(const Rect& whole, const Rect& area) { return Clipped(Grown(area, kPartMargin), Grown(whole, kMargin)); }
+Rect SolvedFor(const PageGrid& grid, const Rect& whole, const Rect& area, PartUse use) {
+  const int reading = AtTwo(grid) ? kReadingMarginAtTwo : kReadingMargin;
+  return Clipped(Grown(area, use == PartUse::kReading ? reading : kPartMargin), Grown(whole, kMargin));
+}
 
 }  // namespace
 
-Bitmap UnscalePagePart(const Bitmap& picture, const PageGrid& grid, const Rect& whole, const Rect& part) {
+Bitmap UnscalePagePart(const Bitmap& picture, const PageGrid& grid, const Rect& whole, const Rect& part, PartUse use) {
   const Rect area = Clipped(part, whole);
   if (!Undoable(picture, grid, area) || whole.IsEmpty()) return {};
   if (grid.IsUnscaled()) return UnscalePage(picture, grid, area);
-  return Rebuild(picture, grid, area, SolvedFor(whole, area));
+  if (use == PartUse::kReading) {
+    const Rect solved = SolvedFor(grid, whole, area, use);
+    return AtTwo(grid) ? RebuildAtTwo(picture, grid, area, solved) : RebuildFast(picture, grid, area, solved);
+  }
+  return Rebuild(picture, grid, area, SolvedFor(grid, whole, area, use));
 }
 
-Rect UnscalePagePartSource(Size picture, const PageGrid& grid, const Rect& whole, const Rect& part) {
+Rect UnscalePagePartSource(Size picture, const PageGrid& grid, const Rect& whole, const Rect& part, PartUse use) {
   const Rect area = Clipped(part, whole);
   if (area.IsEmpty()) return {};
   if (grid.IsUnscaled()) {
@@ -354,7 +644,7 @@ Rect UnscalePagePartSource(Size picture, const PageGrid& grid, const Rect& whole
                      area.bottom + grid.origin.y};
     return Clipped(moved, Rect{0, 0, picture.width, picture.height});
   }
-  const Rect solved = SolvedFor(whole, area);
+  const Rect solved = SolvedFor(grid, whole, area, use);
   const auto [left, right] = PictureSpan(grid.scale, grid.CornerX(), solved.left, solved.Width(), picture.width);
   const auto [top, bottom] = PictureSpan(grid.ScaleY(), grid.CornerY(), solved.top, solved.Height(), picture.height);
   return Rect{left, top, right, bottom};

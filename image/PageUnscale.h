@@ -107,14 +107,28 @@ inline constexpr double kMaxPageScale = 4.0;
 // per-row tables. Pure function; thread-safe.
 Bitmap UnscalePage(const Bitmap& picture, const PageGrid& grid, const Rect& area);
 
+// What a part rebuilt alone is for. kExact: the whole rebuild's pixels,
+// level for level, for any reader (anchor searches at tolerance 0).
+// kReading: for a reader that tolerates a few levels (a letter read at
+// tolerance 10): solved in floats with a smaller margin, so pixels near the
+// part's edge may be off the whole rebuild, by at most a level on the
+// game's captures at 1.25 to 1.75 and five at 2; never to be passed off as
+// kExact.
+enum class PartUse { kExact, kReading };
+
 // The pixels `part` (clipped to `whole`) of UnscalePage(picture, grid,
-// whole), rebuilt alone at a cost that follows the part's size: the solve
-// reaches far enough beyond the part (20 page pixels, or up to the whole's
-// own edges) that the result is the whole rebuild's, level for level.
-// Empty when UnscalePage would be, or for a part outside `whole`.
-Bitmap UnscalePagePart(const Bitmap& picture, const PageGrid& grid, const Rect& whole, const Rect& part);
+// whole), rebuilt alone at a cost that follows the part's size. kExact: the
+// solve reaches far enough beyond the part (20 page pixels, or up to the
+// whole's own edges) that the result is the whole rebuild's, level for
+// level. kReading: 5 page pixels (2 at exactly 2, where the picture's sums
+// are taken in integers before the solve), several times cheaper.
+// Empty when UnscalePage would be, or for a part outside `whole`. Thread-
+// safe; kReading keeps working buffers and the last few axes per thread.
+Bitmap UnscalePagePart(const Bitmap& picture, const PageGrid& grid, const Rect& whole, const Rect& part,
+                       PartUse use = PartUse::kExact);
 // The picture pixels UnscalePagePart reads for `part` from a picture of
 // size `picture`: two pictures the same there give the same part.
-Rect UnscalePagePartSource(Size picture, const PageGrid& grid, const Rect& whole, const Rect& part);
+Rect UnscalePagePartSource(Size picture, const PageGrid& grid, const Rect& whole, const Rect& part,
+                           PartUse use = PartUse::kExact);
 
 }  // namespace vz

@@ -56,6 +56,16 @@ const Bitmap& WindowSnapshotPart(const Rect& area) {
   return s.page.Page();
 }
 
+const Bitmap* WindowSnapshotReadingPart(const Rect& area) {
+  Snapshot& s = TheSnapshot();
+  const Size size = s.page.Page().Dimensions();
+  if (!s.rebuilding || area.IsEmpty() || area.left < 0 || area.top < 0 || area.right > size.width ||
+      area.bottom > size.height) {
+    return nullptr;
+  }
+  return &s.page.ReadingPart(area);
+}
+
 int64_t WindowSnapshotRebuiltPixels() {
   const Snapshot& s = TheSnapshot();
   return s.rebuilding ? s.page.RebuiltPixels() : 0;

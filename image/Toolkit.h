@@ -55,6 +55,13 @@ void SetRebuiltWindowSnapshot(std::shared_ptr<const Bitmap> picture, const PageG
 // The snapshot with `area` (right and bottom exclusive) current; pixels
 // outside it may not be rebuilt yet, so read nothing else of it.
 const Bitmap& WindowSnapshotPart(const Rect& area);
+// `area` (right and bottom exclusive) of the snapshot for a reader that
+// tolerates a few levels per channel: while the snapshot is a page being
+// rebuilt, its reading part (LazyPage::ReadingPart), which no other read
+// sees, held until the next read of the snapshot or its replacement. Null
+// when the snapshot is not being rebuilt or `area` is not wholly inside the
+// page: read it as any other.
+const Bitmap* WindowSnapshotReadingPart(const Rect& area);
 // Page pixels solved for the current snapshot so far (0 for a plain one),
 // parts taken over from the last page not counted.
 int64_t WindowSnapshotRebuiltPixels();

@@ -58,9 +58,12 @@ void TextRecog::SetLearningOutput(std::filesystem::path folder, DebugLogFile* lo
 
 std::string TextRecog::ReadText(const Rect& rect, Colour ink, Colour background, bool learn, int tolerance, int step,
                                 bool cropRows, bool swapColours) {
+  // Reading at a tolerance affords a few levels off at a rebuilt page's
+  // pixel; learning, which keeps only perfect matches, reads the exact ones.
+  const Bitmap* held = learn ? nullptr : ReadingRegion(window_, rect);
   Bitmap picture;
-  CaptureRegion(window_, rect, picture);
-  return ReadPicture(picture, ink, background, learn, tolerance, step, cropRows, swapColours);
+  if (!held) CaptureRegion(window_, rect, picture);
+  return ReadPicture(held ? *held : picture, ink, background, learn, tolerance, step, cropRows, swapColours);
 }
 
 std::string TextRecog::ReadPicture(const Bitmap& picture, Colour ink, Colour background, bool learn, int tolerance,

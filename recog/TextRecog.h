@@ -35,7 +35,8 @@ struct UnknownGlyph {
 // Ownership: the table is borrowed and must outlive the reader (the
 // built-in one lives for the whole run).
 // Threads: user-interface thread only. Reading a window goes through the
-// toolkit's window snapshot; the learning mode's list of dumped signatures
+// toolkit's window snapshot (a rebuilt page's reading part, unless
+// learning); the learning mode's list of dumped signatures
 // and its counter are shared by every reader of the process.
 // Failure: no glyph gives ""; an unreadable glyph gives "." in its place.
 class TextRecog {

@@ -665,12 +665,15 @@ void GameScreen::ReadBoard(ScreenState& state) {
     // Read as ReadText would, unless the tile shows what it showed when
     // last read.
     TileReading& last = tileReadings[static_cast<size_t>(i)];
+    const Rect read = TileTextRect(origin, i);
+    const Bitmap* held = ReadingRegion(gameWindow, read);
     Bitmap picture;
-    CaptureRegion(gameWindow, TileTextRect(origin, i), picture);
-    if (last.picture.IsEmpty() || !(picture == last.picture)) {
+    if (!held) CaptureRegion(gameWindow, read, picture);
+    const Bitmap& shown = held ? *held : picture;
+    if (last.picture.IsEmpty() || !(shown == last.picture)) {
       recog.Setup(gameWindow, kLetterFont);
-      last.text = ReadTileText(recog, picture);
-      last.picture = std::move(picture);
+      last.text = ReadTileText(recog, shown);
+      last.picture = held ? held->Clone() : std::move(picture);
     }
     state[static_cast<size_t>(i)] = TileLetter(last.text);
   }

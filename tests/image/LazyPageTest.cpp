@@ -1,5 +1,7 @@
 #include "image/LazyPage.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -92,6 +94,103 @@ TEST_F(LazyPageTest, PartsRebuiltAsReadAreTheWholeRebuildsPixels) {
     // Only the blocks read were rebuilt, far less than the page.
     EXPECT_LT(WindowSnapshotRebuiltPixels(), int64_t{size.width} * size.height / 4);
     EXPECT_EQ(Differences(WindowSnapshot(), whole, Rect{0, 0, size.width, size.height}), "");
+  }
+}
+
+// Reading parts against the whole rebuild: each tile's letter, parts across
+// the whole page and its corners, within the levels PartUse::kReading
+// allows, and never seen by an exact read of the same pixels, before or
+// after.
+TEST_F(LazyPageTest, ReadingPartsStayWithinAFewLevelsAndApartFromTheExactPage) {
+  struct Case {
+    Shown shown;
+    int levels;  // the most a channel may be off
+  };
+  const Case cases[] = {
+      {kCaptures[0], 1},
+      {kCaptures[1], 1},
+      {kCaptures[2], 5},
+      {kCaptures[3], 1},
+      {{"firefox-2-board.png", 2.0, {1, 189}}, 5},
+  };
+  for (const Case& k : cases) {
+    const Shown& c = k.shown;
+    SCOPED_TRACE(c.file);
+    auto picture = std::make_shared<const Bitmap>(Load(c.file));
+    // Snapped to the window's content area, as the locator has it.
+    const PageGrid grid =
+        SnappedPageGrid(c.scale, c.origin, Size{picture->Width() - c.origin.x, picture->Height() - c.origin.y});
+    const Size size = PageSizeIn(grid, picture->Dimensions());
+    const Rect all{0, 0, size.width, size.height};
+    const Bitmap whole = UnscalePage(*picture, grid, all);
+    // The most any channel of `part`, shown at `r`, is off the whole's.
+    const auto worst = [&whole](const Bitmap& part, const Rect& r) {
+      int most = 0;
+      for (int y = 0; y < part.Height(); ++y) {
+        for (int x = 0; x < part.Width(); ++x) {
+          const uint8_t* got = part.Row(y) + static_cast<size_t>(x) * Bitmap::kBytesPerPixel;
+          const uint8_t* want = whole.Row(r.top + y) + static_cast<size_t>(r.left + x) * Bitmap::kBytesPerPixel;
+          for (int ch = 0; ch < Bitmap::kBytesPerPixel; ++ch) most = std::max(most, std::abs(got[ch] - want[ch]));
+        }
+      }
+      return most;
+    };
+    std::vector<Rect> reads = {{0, 0, 40, 30}, {size.width - 53, size.height - 49, size.width, size.height}};
+    for (int i = 0; i < kTileCount; ++i) {
+      const Rect t = TileTextRect(Point{740, 385}, i);
+      reads.push_back(Rect{t.left, t.top, t.right + 1, t.bottom + 1});
+    }
+    for (int y = 3; y + 49 <= size.height; y += 37) {
+      for (int x = 5; x + 53 <= size.width; x += 41) reads.push_back(Rect{x, y, x + 53, y + 49});
+    }
+    SetRebuiltWindowSnapshot(picture, grid, size);
+    for (const Rect& r : reads) {
+      const Bitmap* held = WindowSnapshotReadingPart(r);
+      ASSERT_NE(held, nullptr);
+      ASSERT_EQ(held->Dimensions(), (Size{r.Width(), r.Height()}));
+      EXPECT_LE(worst(*held, r), k.levels) << r.left << "," << r.top;
+      EXPECT_EQ(Differences(WindowSnapshotPart(r), whole, r), "") << "exact, " << r.left << "," << r.top;
+      // Once the blocks are rebuilt, a reading part is theirs.
+      held = WindowSnapshotReadingPart(r);
+      ASSERT_NE(held, nullptr);
+      EXPECT_EQ(worst(*held, r), 0) << "after the blocks, " << r.left << "," << r.top;
+    }
+    // Past the page's edge a reading part is not given.
+    EXPECT_EQ(WindowSnapshotReadingPart(Rect{size.width - 10, 0, size.width + 1, 10}), nullptr);
+  }
+}
+
+// A reading part is taken over by the next page where its picture is
+// unchanged, and solved again where it changed.
+TEST_F(LazyPageTest, ANewPageKeepsAReadingPartOnlyWhereItsPictureIsUnchanged) {
+  const Shown& c = kCaptures[2];
+  const Bitmap first = Load(c.file);
+  const PageGrid grid{c.scale, c.origin};
+  const Size size = PageSizeIn(grid, first.Dimensions());
+  const Rect t = TileTextRect(Point{740, 385}, 3);
+  const Rect tile{t.left, t.top, t.right + 1, t.bottom + 1};
+  const Point shownAt = PageToPicture(grid, Point{tile.left, tile.top});
+  const struct {
+    const char* name;
+    Rect painted;
+    bool resolved;
+  } cases[] = {
+      {"unchanged", Rect{}, false},
+      {"the tile painted over", Rect{shownAt.x + 20, shownAt.y + 20, shownAt.x + 40, shownAt.y + 40}, true},
+      {"far from the tile", Rect{10, 30, 200, 200}, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Bitmap second = first.Clone();
+    if (!k.painted.IsEmpty()) second.FillRect(k.painted, MakeColour(10, 200, 30));
+    const Bitmap want = UnscalePagePart(second, grid, Rect{0, 0, size.width, size.height}, tile, PartUse::kReading);
+    SetRebuiltWindowSnapshot(std::make_shared<const Bitmap>(first.Clone()), grid, size);
+    ASSERT_NE(WindowSnapshotReadingPart(tile), nullptr);
+    SetRebuiltWindowSnapshot(std::make_shared<const Bitmap>(second.Clone()), grid, size);
+    const Bitmap* read = WindowSnapshotReadingPart(tile);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(*read == want);
+    EXPECT_EQ(WindowSnapshotRebuiltPixels() > 0, k.resolved);
   }
 }
 

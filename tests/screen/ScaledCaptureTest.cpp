@@ -97,6 +97,19 @@ void ExpectBoardReadOn(const Bitmap& picture, const PageGrid& grid, Point pageOr
   ASSERT_FALSE(rebuilt.IsEmpty()) << name;
   const Point origin{pageOrigin.x - area.left, pageOrigin.y - area.top};
   EXPECT_EQ(ReadBoardLetters(rebuilt, origin), "stream") << name;
+  // The part rebuilt alone for reading reads each tile the same, glyph for
+  // glyph.
+  TextRecog recog;
+  recog.Setup(kNoWindow, kLetterFont);
+  const Size size = PageSizeIn(grid, picture.Dimensions());
+  for (int i = 0; i < kTileCount; ++i) {
+    Bitmap tile;
+    CutFromBitmap(rebuilt, TileTextRect(origin, i), tile);
+    const Rect read = TileTextRect(pageOrigin, i);
+    const Bitmap part = UnscalePagePart(picture, grid, Rect{0, 0, size.width, size.height},
+                                        Rect{read.left, read.top, read.right + 1, read.bottom + 1}, PartUse::kReading);
+    EXPECT_EQ(ReadTileText(recog, part), ReadTileText(recog, tile)) << name << " tile " << i;
+  }
   EXPECT_EQ(FindAnchor(rebuilt, *AnchorOf(157)), origin) << name;
   const Anchor& leaves = *AnchorOf(217);
   EXPECT_EQ(FindAnchor(rebuilt, leaves), (Point{origin.x - leaves.originOffset.x, origin.y - leaves.originOffset.y}))
