@@ -517,9 +517,20 @@ bool AtTwo(const PageGrid& grid) {
 
 // With AVX2 where the processor has it: the integer sums are most of the
 // work here, and twice as wide. (The rest of a reading rebuild ran slower
-// so built.)
-__attribute__((target_clones("avx2", "default"))) Bitmap RebuildAtTwo(const Bitmap& picture, const PageGrid& grid,
-                                                                      const Rect& area, const Rect& solved) {
+// so built.) The clones' resolver runs while the program is being loaded,
+// before ThreadSanitizer has started, and its instrumented entry crashes
+// there: that build keeps the one default body.
+#if defined(__SANITIZE_THREAD__)
+#define VZ_AVX2_CLONES
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VZ_AVX2_CLONES
+#endif
+#endif
+#ifndef VZ_AVX2_CLONES
+#define VZ_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+VZ_AVX2_CLONES Bitmap RebuildAtTwo(const Bitmap& picture, const PageGrid& grid, const Rect& area, const Rect& solved) {
   // Every byte is written below (ToPixels clears alpha).
   Bitmap out = Bitmap::WithoutClearing(area.Width(), area.Height());
   if (out.IsEmpty()) return out;
