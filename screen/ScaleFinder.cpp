@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -274,12 +275,48 @@ std::optional<FoundScale> Snapped(const Bitmap& picture, const Target& t, const 
   return grids.Best();
 }
 
+// The picture's 2 x 2 pixel blocks, each as its mean, from column `phaseX`
+// and row `phaseY` on.
+Bitmap Halved(const Bitmap& picture, int phaseX, int phaseY) {
+  const int width = (picture.Width() - phaseX) / 2;
+  const int height = (picture.Height() - phaseY) / 2;
+  if (width <= 0 || height <= 0) return {};
+  Bitmap out = Bitmap::WithoutClearing(width, height);
+  // The two rows summed first, into 16-bit lanes, a plain loop the
+  // compiler turns into vector code; then each pair of pixels, the four
+  // lanes of a pixel added in one 64-bit word.
+  const size_t bytes = static_cast<size_t>(width) * 2 * kBpp;
+  std::vector<uint16_t> rows(bytes);
+  constexpr uint64_t kHalf = 0x0002000200020002;  // 2 in each lane: the rounding
+  constexpr uint64_t kLanes = 0x03ff03ff03ff03ff;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* a = picture.Row(phaseY + 2 * y) + static_cast<size_t>(phaseX) * kBpp;
+    const uint8_t* b = picture.Row(phaseY + 2 * y + 1) + static_cast<size_t>(phaseX) * kBpp;
+    for (size_t i = 0; i < bytes; ++i) rows[i] = static_cast<uint16_t>(a[i] + b[i]);
+    uint8_t* o = out.Row(y);
+    for (int x = 0; x < width; ++x, o += kBpp) {
+      uint64_t left = 0, right = 0;
+      std::memcpy(&left, &rows[static_cast<size_t>(x) * 2 * kBpp], sizeof left);
+      std::memcpy(&right, &rows[static_cast<size_t>(x) * 2 * kBpp + kBpp], sizeof right);
+      const uint64_t mean = ((left + right + kHalf) >> 2) & kLanes;
+      // One store of the whole pixel: byte stores cost as much as the sums.
+      const uint8_t pixel[kBpp] = {static_cast<uint8_t>(mean), static_cast<uint8_t>(mean >> 16),
+                                   static_cast<uint8_t>(mean >> 32), 255};
+      std::memcpy(o, pixel, kBpp);
+    }
+  }
+  return out;
+}
+
 // The page at `scale` with no grid guessed: page pixel (X, Y) is the mean
 // of the picture pixels whose middles fall in [X, X + 1) * scale (the same
 // down the rows). Wherever the grid really starts, each page pixel comes out
 // a mix of itself and at most its neighbours, as the browser's own filter
 // mixes them, at a small share of the cost of a rebuild on each guessed grid.
 Bitmap BinnedPage(const Bitmap& picture, double scale) {
+  // At 2 each bin is a 2 x 2 block, and the fixed-point mean below rounds
+  // as Halved's does.
+  if (scale == 2.0) return Halved(picture, 0, 0);
   const int width = static_cast<int>(picture.Width() / scale);
   const int height = static_cast<int>(picture.Height() / scale);
   if (width <= 0 || height <= 0) return {};
@@ -338,28 +375,6 @@ void Restore(Bitmap& to, const Bitmap& from, const Rect& r) {
 Bitmap RowsFrom(Bitmap& picture, int top) {
   return Bitmap::Over(picture.Width(), picture.Height() - top, picture.Stride(),
                       std::shared_ptr<uint8_t>(picture.Row(top), [](uint8_t*) {}));
-}
-
-// The picture's 2 x 2 pixel blocks, each as its mean, from column `phaseX`
-// and row `phaseY` on.
-Bitmap Halved(const Bitmap& picture, int phaseX, int phaseY) {
-  const int width = (picture.Width() - phaseX) / 2;
-  const int height = (picture.Height() - phaseY) / 2;
-  if (width <= 0 || height <= 0) return {};
-  Bitmap out = Bitmap::WithoutClearing(width, height);
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* a = picture.Row(phaseY + 2 * y) + static_cast<size_t>(phaseX) * kBpp;
-    const uint8_t* b = picture.Row(phaseY + 2 * y + 1) + static_cast<size_t>(phaseX) * kBpp;
-    uint8_t* o = out.Row(y);
-    constexpr size_t kPair = size_t{2} * kBpp;
-    for (int x = 0; x < width; ++x, a += kPair, b += kPair, o += kBpp) {
-      for (int ch = 0; ch < 3; ++ch) {
-        o[ch] = static_cast<uint8_t>((a[ch] + a[ch + kBpp] + b[ch] + b[ch + kBpp] + 2) / 4);
-      }
-      o[3] = 255;
-    }
-  }
-  return out;
 }
 
 // The anchor searched on the binned page near `guess` (its top-left, in
