@@ -4,9 +4,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "facts/Anchors.h"
 #include "image/Capture.h"
@@ -282,27 +285,34 @@ Bitmap Halved(const Bitmap& picture, int phaseX, int phaseY) {
   const int height = (picture.Height() - phaseY) / 2;
   if (width <= 0 || height <= 0) return {};
   Bitmap out = Bitmap::WithoutClearing(width, height);
-  // The two rows summed first, into 16-bit lanes, a plain loop the
-  // compiler turns into vector code; then each pair of pixels, the four
-  // lanes of a pixel added in one 64-bit word.
-  const size_t bytes = static_cast<size_t>(width) * 2 * kBpp;
-  std::vector<uint16_t> rows(bytes);
-  constexpr uint64_t kHalf = 0x0002000200020002;  // 2 in each lane: the rounding
-  constexpr uint64_t kLanes = 0x03ff03ff03ff03ff;
   for (int y = 0; y < height; ++y) {
     const uint8_t* a = picture.Row(phaseY + 2 * y) + static_cast<size_t>(phaseX) * kBpp;
     const uint8_t* b = picture.Row(phaseY + 2 * y + 1) + static_cast<size_t>(phaseX) * kBpp;
-    for (size_t i = 0; i < bytes; ++i) rows[i] = static_cast<uint16_t>(a[i] + b[i]);
     uint8_t* o = out.Row(y);
-    for (int x = 0; x < width; ++x, o += kBpp) {
-      uint64_t left = 0, right = 0;
-      std::memcpy(&left, &rows[static_cast<size_t>(x) * 2 * kBpp], sizeof left);
-      std::memcpy(&right, &rows[static_cast<size_t>(x) * 2 * kBpp + kBpp], sizeof right);
-      const uint64_t mean = ((left + right + kHalf) >> 2) & kLanes;
-      // One store of the whole pixel: byte stores cost as much as the sums.
-      const uint8_t pixel[kBpp] = {static_cast<uint8_t>(mean), static_cast<uint8_t>(mean >> 16),
-                                   static_cast<uint8_t>(mean >> 32), 255};
-      std::memcpy(o, pixel, kBpp);
+    int x = 0;
+#if defined(__SSE2__)
+    // Two blocks at a time, in 16-bit lanes: a pixel at a time, per channel,
+    // this took as long as all the searches on the halved page (the
+    // picture is binned at 2 with it).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i two = _mm_set1_epi16(2);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    for (; x + 2 <= width; x += 2, a += 4 * kBpp, b += 4 * kBpp, o += 2 * kBpp) {
+      const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+      const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+      const __m128i first = _mm_add_epi16(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero));
+      const __m128i second = _mm_add_epi16(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero));
+      const __m128i sums = _mm_add_epi16(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second));
+      const __m128i means = _mm_srli_epi16(_mm_add_epi16(sums, two), 2);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_or_si128(_mm_packus_epi16(means, means), opaque));
+    }
+#endif
+    constexpr size_t kPair = size_t{2} * kBpp;
+    for (; x < width; ++x, a += kPair, b += kPair, o += kBpp) {
+      for (int ch = 0; ch < 3; ++ch) {
+        o[ch] = static_cast<uint8_t>((a[ch] + a[ch + kBpp] + b[ch] + b[ch + kBpp] + 2) / 4);
+      }
+      o[3] = 255;
     }
   }
   return out;
