@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -297,7 +298,8 @@ Bitmap Halved(const Bitmap& picture, int phaseX, int phaseY) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i two = _mm_set1_epi16(2);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    for (; x + 2 <= width; x += 2, a += 4 * kBpp, b += 4 * kBpp, o += 2 * kBpp) {
+    constexpr ptrdiff_t kFour = ptrdiff_t{4} * kBpp;
+    for (; x + 2 <= width; x += 2, a += kFour, b += kFour, o += kFour / 2) {
       const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
       const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
       const __m128i first = _mm_add_epi16(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero));
