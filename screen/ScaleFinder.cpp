@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "facts/Anchors.h"
 #include "image/Capture.h"
@@ -274,12 +279,56 @@ std::optional<FoundScale> Snapped(const Bitmap& picture, const Target& t, const 
   return grids.Best();
 }
 
+// The picture's 2 x 2 pixel blocks, each as its mean, from column `phaseX`
+// and row `phaseY` on.
+Bitmap Halved(const Bitmap& picture, int phaseX, int phaseY) {
+  const int width = (picture.Width() - phaseX) / 2;
+  const int height = (picture.Height() - phaseY) / 2;
+  if (width <= 0 || height <= 0) return {};
+  Bitmap out = Bitmap::WithoutClearing(width, height);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* a = picture.Row(phaseY + 2 * y) + static_cast<size_t>(phaseX) * kBpp;
+    const uint8_t* b = picture.Row(phaseY + 2 * y + 1) + static_cast<size_t>(phaseX) * kBpp;
+    uint8_t* o = out.Row(y);
+    int x = 0;
+#if defined(__SSE2__)
+    // Two blocks at a time, in 16-bit lanes: a pixel at a time, per channel,
+    // this took as long as all the searches on the halved page (the
+    // picture is binned at 2 with it).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i two = _mm_set1_epi16(2);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    constexpr ptrdiff_t kFour = ptrdiff_t{4} * kBpp;
+    for (; x + 2 <= width; x += 2, a += kFour, b += kFour, o += kFour / 2) {
+      const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+      const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+      const __m128i first = _mm_add_epi16(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero));
+      const __m128i second = _mm_add_epi16(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero));
+      const __m128i sums = _mm_add_epi16(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second));
+      const __m128i means = _mm_srli_epi16(_mm_add_epi16(sums, two), 2);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_or_si128(_mm_packus_epi16(means, means), opaque));
+    }
+#endif
+    constexpr size_t kPair = size_t{2} * kBpp;
+    for (; x < width; ++x, a += kPair, b += kPair, o += kBpp) {
+      for (int ch = 0; ch < 3; ++ch) {
+        o[ch] = static_cast<uint8_t>((a[ch] + a[ch + kBpp] + b[ch] + b[ch + kBpp] + 2) / 4);
+      }
+      o[3] = 255;
+    }
+  }
+  return out;
+}
+
 // The page at `scale` with no grid guessed: page pixel (X, Y) is the mean
 // of the picture pixels whose middles fall in [X, X + 1) * scale (the same
 // down the rows). Wherever the grid really starts, each page pixel comes out
 // a mix of itself and at most its neighbours, as the browser's own filter
 // mixes them, at a small share of the cost of a rebuild on each guessed grid.
 Bitmap BinnedPage(const Bitmap& picture, double scale) {
+  // At 2 each bin is a 2 x 2 block, and the fixed-point mean below rounds
+  // as Halved's does.
+  if (scale == 2.0) return Halved(picture, 0, 0);
   const int width = static_cast<int>(picture.Width() / scale);
   const int height = static_cast<int>(picture.Height() / scale);
   if (width <= 0 || height <= 0) return {};
@@ -338,28 +387,6 @@ void Restore(Bitmap& to, const Bitmap& from, const Rect& r) {
 Bitmap RowsFrom(Bitmap& picture, int top) {
   return Bitmap::Over(picture.Width(), picture.Height() - top, picture.Stride(),
                       std::shared_ptr<uint8_t>(picture.Row(top), [](uint8_t*) {}));
-}
-
-// The picture's 2 x 2 pixel blocks, each as its mean, from column `phaseX`
-// and row `phaseY` on.
-Bitmap Halved(const Bitmap& picture, int phaseX, int phaseY) {
-  const int width = (picture.Width() - phaseX) / 2;
-  const int height = (picture.Height() - phaseY) / 2;
-  if (width <= 0 || height <= 0) return {};
-  Bitmap out = Bitmap::WithoutClearing(width, height);
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* a = picture.Row(phaseY + 2 * y) + static_cast<size_t>(phaseX) * kBpp;
-    const uint8_t* b = picture.Row(phaseY + 2 * y + 1) + static_cast<size_t>(phaseX) * kBpp;
-    uint8_t* o = out.Row(y);
-    constexpr size_t kPair = size_t{2} * kBpp;
-    for (int x = 0; x < width; ++x, a += kPair, b += kPair, o += kBpp) {
-      for (int ch = 0; ch < 3; ++ch) {
-        o[ch] = static_cast<uint8_t>((a[ch] + a[ch + kBpp] + b[ch] + b[ch + kBpp] + 2) / 4);
-      }
-      o[3] = 255;
-    }
-  }
-  return out;
 }
 
 // The anchor searched on the binned page near `guess` (its top-left, in
