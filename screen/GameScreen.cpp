@@ -385,7 +385,7 @@ bool GameScreen::ResnapGrid() {
   // more or less than the window's change. The frame below keeps its height.
   const Rect whole{0, 0, picture.Width(), picture.Height()};
   const Point below{(snapArea.left + snapArea.right) / 2, snapArea.top + 2 * static_cast<int>(std::ceil(snapScale))};
-  const Rect line = FindPageArea(picture, whole, below, static_cast<int>(std::ceil(snapScale)));
+  const Rect line = FindPageArea(picture, whole, below, snapScale);
   if (line.left != snapArea.left || line.top != snapArea.top) return false;
   const int frameBelow = gridWindowSize.height - snapArea.bottom;
   const int windowHeight = picture.Height() - 1;

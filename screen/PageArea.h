@@ -30,10 +30,11 @@ namespace vz {
 // below the page is the rows drawn in the colours of the one beside it (up
 // to twice as many). With no separator line the
 // whole client area is the page. The result always lies inside `client`.
-// At a device scale a separator line is as many picture rows thick as the
-// scale makes one page pixel (two at 1.5): `lineRows` is the most taken for
-// one line.
+// At a device `scale` a separator line is as many picture rows thick as the
+// scale makes one page pixel (two at 1.5), and where its top edge falls
+// within a row, that row is blended and the page starts `scale` rows below
+// the edge.
 // Pure; any thread.
-Rect FindPageArea(const Bitmap& picture, const Rect& client, Point onPage, int lineRows = 1);
+Rect FindPageArea(const Bitmap& picture, const Rect& client, Point onPage, double scale = 1);
 
 }  // namespace vz

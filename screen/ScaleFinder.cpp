@@ -259,7 +259,7 @@ std::optional<FoundScale> Snapped(const Bitmap& picture, const Target& t, const 
   // A window's picture holds a row and a column beyond its right and
   // bottom edges, which are no part of its frame.
   const Rect whole{0, 0, picture.Width() - 1, picture.Height() - 1};
-  const Rect page = FindPageArea(picture, whole, grids.AnchorInPicture(), static_cast<int>(std::ceil(scale)));
+  const Rect page = FindPageArea(picture, whole, grids.AnchorInPicture(), scale);
   if (page == whole || page.IsEmpty()) {
     if (!client) return std::nullopt;
     if (grids.Try(EnclosedPageGrid(scale, client->onScreen, {client->inPicture.left, client->inPicture.top}),

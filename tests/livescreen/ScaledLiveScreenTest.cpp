@@ -155,12 +155,11 @@ TEST_P(ScaledBoardsTest, HundredSeededBoardsReadAsDealt) {
 // first tile misread (E as F), so the grid is taken from the client area.
 INSTANTIATE_TEST_SUITE_P(Chromium, ScaledBoardsTest, ::testing::ValuesIn(kAppWindows), WindowName);
 INSTANTIATE_TEST_SUITE_P(Firefox, ScaledBoardsTest, ::testing::ValuesIn(kFirefoxWindows), WindowName);
-// Disabled: the tabbed window shows its page (992 x 630 at 1.25, 994 x 631
-// at 1.75) stretched to whole device pixels (rows at 788/630; 1740/994 x
-// 1104/631), and the finder keeps one grid at the nominal scale: at 1.25
-// the first board's letters read but none of its 6 gold markers; at 1.75
-// "ctoxei" reads as "c.oxfi" (every screen of the tour is found at both).
-INSTANTIATE_TEST_SUITE_P(DISABLED_ChromiumTabbed, ScaledBoardsTest, ::testing::ValuesIn(kTabbedWindows), WindowName);
+// The tabbed window shows its page (992 x 630 at 1.25, 994 x 631 at 1.75)
+// stretched to whole device pixels (rows at 788/630; 1740/994 x 1104/631)
+// below its bar line, whose top row at these scales is a blend: on one grid
+// at the nominal scale the gold markers and far tiles were lost.
+INSTANTIATE_TEST_SUITE_P(ChromiumTabbed, ScaledBoardsTest, ::testing::ValuesIn(kTabbedWindows), WindowName);
 
 // One view of the game's tour (tour=1: a click on the page shows the next),
 // the mode GameScreen reads it in and the element position it must see
@@ -272,10 +271,8 @@ TEST_P(ScaledScreensTest, NextRoundButtonIsFound) {
 
 INSTANTIATE_TEST_SUITE_P(Chromium, ScaledScreensTest, ::testing::ValuesIn(kAppWindows), WindowName);
 INSTANTIATE_TEST_SUITE_P(Firefox, ScaledScreensTest, ::testing::ValuesIn(kFirefoxWindows), WindowName);
-// Disabled: in the tabbed window at 1.25 and 1.75 (one grid, as for its
-// boards) every screen is found in its mode and the next-round button cold,
-// but the results' score 4827 reads as 48 (and at 1.25 the tokens 96 as 6).
-INSTANTIATE_TEST_SUITE_P(DISABLED_ChromiumTabbed, ScaledScreensTest, ::testing::ValuesIn(kTabbedWindows), WindowName);
+// On one grid at the nominal scale the tabbed window's score 4827 read as 48.
+INSTANTIATE_TEST_SUITE_P(ChromiumTabbed, ScaledScreensTest, ::testing::ValuesIn(kTabbedWindows), WindowName);
 
 }  // namespace
 }  // namespace vz::test

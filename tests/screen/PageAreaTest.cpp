@@ -133,7 +133,7 @@ TEST(PageAreaTest, TakesALineDrawnAtAScaleAsOneLine) {
   const Rect& ownFrame = tabbed.client;
   Point icon;
   const Bitmap picture = Draw(tabbed, icon);
-  EXPECT_EQ(FindPageArea(picture, ownFrame, icon, 2), (Rect{6, 122, 994, 714}));
+  EXPECT_EQ(FindPageArea(picture, ownFrame, icon, 1.5), (Rect{6, 122, 994, 714}));
   EXPECT_NE(FindPageArea(picture, ownFrame, icon).top, 122);
 }
 
@@ -153,7 +153,29 @@ TEST(PageAreaTest, TakesNoEdgeBlendedAtAScaleForALine) {
       picture.SetPixel(x, headerTop - 2 + i, blends[i]);
     }
   }
-  EXPECT_EQ(FindPageArea(picture, ownFrame, icon, 2), (Rect{6, 122, 994, 714}));
+  EXPECT_EQ(FindPageArea(picture, ownFrame, icon, 1.5), (Rect{6, 122, 994, 714}));
+}
+
+// At 1.25 and 1.75 the line's top edge falls within a device row, which
+// Chromium draws grey, darker than the toolbar above and the line below (as
+// measured in a tabbed window). The line is the scale's rows thick from that
+// row's middle, and the page starts where it ends, rounded: below the line's
+// one row at 1.25, under the second of its two at 1.75, which is drawn over
+// the page's first row.
+TEST(PageAreaTest, PageStartsAScaleBelowTheMiddleOfALinesBlendedTopRow) {
+  constexpr Colour kLineTop = MakeColour(192, 192, 192);
+  struct Case {
+    double scale;
+    int lineRows;
+  };
+  for (const Case c : {Case{1.25, 1}, Case{1.75, 2}}) {
+    Layout tabbed = kTabbedAt1_5;
+    tabbed.bars.back() = {1, kLineTop};
+    tabbed.bars.push_back({c.lineRows, kChromiumLine});
+    Point icon;
+    const Bitmap picture = Draw(tabbed, icon);
+    EXPECT_EQ(FindPageArea(picture, tabbed.client, icon, c.scale), (Rect{6, 122, 994, 714})) << c.scale;
+  }
 }
 
 TEST(PageAreaTest, LooksOnlyAboveThePointOnThePageAndStaysInTheClientArea) {

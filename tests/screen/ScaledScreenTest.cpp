@@ -87,12 +87,13 @@ class ScaledScreenTest : public test::FakeDesktopFixture {
   }
 
   // Whether a press at window pixel `at` hits page rectangle `region` of the
-  // screen's in a window showing the page on `grid`.
-  bool Hits(const PageGrid& grid, const Rect& region, Point at) const {
+  // screen's in a window showing the page on `grid`, the game's origin at
+  // page pixel `gameOrigin`.
+  bool Hits(const PageGrid& grid, const Rect& region, Point at, Point gameOrigin = kBoardOrigin) const {
     const Point o = screen.GetOrigin();
     return HitsPage(grid,
-                    Rect{region.left - o.x + kBoardOrigin.x, region.top - o.y + kBoardOrigin.y,
-                         region.right - o.x + kBoardOrigin.x, region.bottom - o.y + kBoardOrigin.y},
+                    Rect{region.left - o.x + gameOrigin.x, region.top - o.y + gameOrigin.y,
+                         region.right - o.x + gameOrigin.x, region.bottom - o.y + gameOrigin.y},
                     at);
   }
 
@@ -119,12 +120,12 @@ class ScaledScreenTest : public test::FakeDesktopFixture {
 
   // Presses `actions` in window `w` (at `windowAt` on the screen) as play
   // does; each press must hit its element as the window shows it on `shown`.
-  void ExpectPressedWhereShown(WindowId w, const ActionList& actions, const PageGrid& shown,
-                               Point windowAt = kWindowAt) {
+  void ExpectPressedWhereShown(WindowId w, const ActionList& actions, const PageGrid& shown, Point windowAt = kWindowAt,
+                               Point gameOrigin = kBoardOrigin) {
     const std::vector<Point> presses = PressAsPlay(w, actions, windowAt);
     ASSERT_EQ(presses.size(), actions.size());
     for (size_t i = 0; i < actions.size(); ++i) {
-      EXPECT_TRUE(Hits(shown, screen.Region(actions[i]), presses[i]))
+      EXPECT_TRUE(Hits(shown, screen.Region(actions[i]), presses[i], gameOrigin))
           << "element " << actions[i] << " at " << presses[i].x << "," << presses[i].y;
     }
   }
@@ -194,8 +195,8 @@ TEST_F(ScaledScreenTest, BoardAtADeviceScaleIsReadAndItsElementsClickedWhereTheW
   }
 }
 
-// Firefox at 1.25, 1.5 and 175 % and a tabbed Chromium window at 1.5 fill a
-// content area of whole device pixels with the page stretched, so the rows
+// Firefox at 1.25, 1.5 and 175 % and a tabbed Chromium window at 1.25 to
+// 1.75 fill a content area of whole device pixels with the page stretched, so the rows
 // (at 175 % the columns too) have a scale of their own and the grid starts
 // at the area's corner, below the browser's bars. The board is found, read
 // and its elements pressed where the window shows them.
@@ -215,6 +216,25 @@ TEST_F(ScaledScreenTest, PageStretchedToWholeDevicePixelsIsReadAndClickedWhereTh
     desktop.CloseWindow(w);
     screen.Locate();  // forgets the closed window
   }
+}
+
+// The results in a tabbed Chromium window at 1.25, its rows at 888/710: the
+// score and tokens lie far from the anchor, and on one grid at 1.25 read as
+// 4 and 6 where the window shows 1234 and 56.
+TEST_F(ScaledScreenTest, StretchedResultsReadTheirScoreAndTokensAndThePlayAgainButtonIsPressedWhereShown) {
+  constexpr Point kResultsOrigin{600, 180};  // page pixels, as the game logged it
+  constexpr int kPlayAgain = 14;
+  const WindowId w = Show(Load("scaled/chromium-tab-1.25-results.png"));
+  for (int pass = 0; pass < kPassesToFind && !(screen.IsLocated() && screen.ScreenMode() == ModeResults); ++pass) {
+    screen.ReadScreenState();
+  }
+  ASSERT_EQ(screen.ScreenMode(), ModeResults);
+  EXPECT_EQ(screen.ReadScreenState()[kPlayAgain], 'X');
+  EXPECT_EQ(screen.ReadScore(), 1234);
+  EXPECT_EQ(screen.ReadTokens(), 56);
+  const PageGrid shown = SnappedPageGrid(1.25, {5, 109}, {1240, 888});
+  EXPECT_EQ(PageToPicture(screen.Grid(), screen.GetOrigin()), PageToPicture(shown, kResultsOrigin));
+  ExpectPressedWhereShown(w, {kPlayAgain}, shown, kWindowAt, kResultsOrigin);
 }
 
 // A Chromium app window at 1.5 sizes its page from the client area's screen

@@ -19,7 +19,9 @@ probe=${2:-$repo/build/bin/scaleprobe}
 page_in_window() {  # BROWSER SCALE
   case "$1-$2" in
     chromium-tab-1) echo "4 87" ;;
+    chromium-tab-1.25) echo "5 109" ;;
     chromium-tab-1.5) echo "6 131" ;;
+    chromium-tab-1.75) echo "7 152" ;;
     chromium-tab-*) echo "cut-test-pictures: no page place for $1 at $2" >&2; exit 1 ;;
     chromium-*) echo "1 20" ;;
     firefox-1) echo "1 105" ;;
@@ -68,8 +70,9 @@ for scale in 1.25 1.5 1.75 2; do whole chromium "$scale" board 740 385; done
 for scale in 1 1.25 1.5 1.75 2; do whole firefox "$scale" board 740 385; done
 for scale in 1 1.25 1.75; do whole firefox "$scale" start 700 150; done
 whole chromium 1.5 site 970 100
-for scale in 1 1.5; do whole chromium-tab "$scale" board 740 385; done
+for scale in 1 1.25 1.5 1.75; do whole chromium-tab "$scale" board 740 385; done
 whole chromium-tab 1.5 site 970 100
+whole chromium-tab 1.25 results 600 180
 # The board's button place: the next-round button plain and lit, and ENTER lit.
 whole chromium 1.25 next 740 385
 whole chromium 1.5 next-hot 740 385
