@@ -737,9 +737,10 @@ bool GameScreen::ClickRegions(const ActionList& actions) {
     if (button && p == lastButton && ActiveDesktop().TickCount() - lastButtonTick < kButtonRepeatMs) break;
     // The game must still lie where this step read it.
     if (!AnchorStillInPlace()) break;
-    // A press and release of ours would let go of a button the user has
-    // pressed since the step began, and a hold to stop play would never
-    // last its three seconds.
+    // The user has pressed the button since the step began (to hold it and
+    // stop play, or to drag): a press of ours would pull the pointer from
+    // under the hold, and where the hold shares our XTest pointer, as a
+    // scripted one does, our release would end it.
     if (IsMouseButtonDown(false)) break;
     ClickInRect(gameWindow, PageToPress(pageGrid, regions[static_cast<size_t>(p)]), 0, true, false, 20, 0, 8);
     lastButton = button ? p : -1;
