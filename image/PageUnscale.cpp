@@ -121,28 +121,64 @@ class Axis {
   }
   template <size_t Lanes>
   void SolveRuns(float* r, size_t stride, size_t runs) const {
-    const auto n = static_cast<size_t>(count_);
-    if (n == 0) return;
+    if (count_ == 0) return;
     constexpr size_t kSide = 8;
-    for (size_t first = 0; first < runs; first += kSide) {
-      const size_t last = std::min(runs, first + kSide);
+    size_t first = 0;
+    for (; first + kSide <= runs; first += kSide) SolveSide<Lanes, kSide>(r + first * stride, stride);
+    SolveRest<Lanes, kSide - 1>(r + first * stride, stride, runs - first);
+  }
+  // The last fewer than `Side` + 1 runs, side by side.
+  template <size_t Lanes, size_t Side>
+  void SolveRest(float* r, size_t stride, size_t runs) const {
+    if constexpr (Side > 0) {
+      if (runs == Side) return SolveSide<Lanes, Side>(r, stride);
+      SolveRest<Lanes, Side - 1>(r, stride, runs);
+    }
+  }
+  // `Side` runs solved together, each step's neighbours carried in
+  // registers: read back from memory, every step of a run would wait on
+  // the store of the one before it. The same products and differences as
+  // SolveLanes, so the same floats.
+  template <size_t Lanes, size_t Side>
+  void SolveSide(float* r, size_t stride) const {
+    const auto n = static_cast<size_t>(count_);
+#if defined(__SSE2__)
+    if constexpr (Lanes == 4) {
+      __m128 carry[Side];
+      for (size_t b = 0; b < Side; ++b) carry[b] = _mm_loadu_ps(r + b * stride);
       for (size_t k = 1; k < n; ++k) {
-        const float a = after_[k];
-        for (size_t b = first; b < last; ++b) {
+        const __m128 a = _mm_set1_ps(after_[k]);
+        for (size_t b = 0; b < Side; ++b) {
           float* run = r + b * stride + k * Lanes;
-          for (size_t i = 0; i < Lanes; ++i) run[i] -= a * run[i - Lanes];
+          carry[b] = _mm_sub_ps(_mm_loadu_ps(run), _mm_mul_ps(a, carry[b]));
+          _mm_storeu_ps(run, carry[b]);
         }
       }
-      for (size_t b = first; b < last; ++b) {
-        float* run = r + b * stride + (n - 1) * Lanes;
-        for (size_t i = 0; i < Lanes; ++i) run[i] *= squared_[n - 1];
+      const __m128 last = _mm_set1_ps(squared_[n - 1]);
+      for (size_t b = 0; b < Side; ++b) {
+        carry[b] = _mm_mul_ps(carry[b], last);
+        _mm_storeu_ps(r + b * stride + (n - 1) * Lanes, carry[b]);
       }
       for (size_t k = n - 1; k-- > 0;) {
-        const float c = squared_[k], a = before_[k];
-        for (size_t b = first; b < last; ++b) {
+        const __m128 c = _mm_set1_ps(squared_[k]), a = _mm_set1_ps(before_[k]);
+        for (size_t b = 0; b < Side; ++b) {
           float* run = r + b * stride + k * Lanes;
-          for (size_t i = 0; i < Lanes; ++i) run[i] = run[i] * c - a * run[i + Lanes];
+          carry[b] = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(run), c), _mm_mul_ps(a, carry[b]));
+          _mm_storeu_ps(run, carry[b]);
         }
+      }
+      return;
+    }
+#endif
+    for (size_t b = 0; b < Side; ++b) {
+      float* run = r + b * stride;
+      for (size_t k = 1; k < n; ++k) {
+        for (size_t i = 0; i < Lanes; ++i) run[k * Lanes + i] -= after_[k] * run[(k - 1) * Lanes + i];
+      }
+      for (size_t i = 0; i < Lanes; ++i) run[(n - 1) * Lanes + i] *= squared_[n - 1];
+      for (size_t k = n - 1; k-- > 0;) {
+        for (size_t i = 0; i < Lanes; ++i)
+          run[k * Lanes + i] = run[k * Lanes + i] * squared_[k] - before_[k] * run[(k + 1) * Lanes + i];
       }
     }
   }
