@@ -479,7 +479,7 @@ const Axis& ReadingAxis(double scale, double origin, int first, int count, int p
 struct ReadingScratch {
   std::vector<float> down, across;
   std::vector<uint8_t> source;
-  std::vector<uint16_t> rows, wide;
+  std::vector<uint16_t> rows;
 };
 ReadingScratch& Scratch() {
   thread_local ReadingScratch scratch;
@@ -608,9 +608,7 @@ VZ_AVX2_CLONES Bitmap RebuildAtTwo(const Bitmap& picture, const PageGrid& grid, 
   };
   constexpr auto kPixel = static_cast<size_t>(kBpp);
   const auto lanes = static_cast<size_t>(columns) * kPixel;
-  const size_t wideLanes = n - 3 * kPixel;
   scratch.rows.resize(n);
-  scratch.wide.resize(wideLanes);
   scratch.down.resize(static_cast<size_t>(rows) * lanes);
   for (int q = 0; q < rows; ++q) {
     const uint8_t* __restrict s0 = sourceRow(2 * q);
@@ -621,15 +619,33 @@ VZ_AVX2_CLONES Bitmap RebuildAtTwo(const Bitmap& picture, const PageGrid& grid, 
     for (size_t i = 0; i < n; ++i) t[i] = static_cast<uint16_t>(s0[i] + 3 * (s1[i] + s2[i]) + s3[i]);
     std::fill(t, t + 2 * kPixel, 0);
     std::fill(t + n - 2 * kPixel, t + n, 0);
-    // Along the row at every picture column, then every other one kept.
-    uint16_t* __restrict w = scratch.wide.data();
-    for (size_t i = 0; i < wideLanes; ++i) {
-      w[i] = static_cast<uint16_t>(t[i] + 3 * (t[i + kPixel] + t[i + 2 * kPixel]) + t[i + 3 * kPixel]);
-    }
+    // Along the row at every other picture column, the page pixels' own:
+    // the 64-bit pixels of two page pixels' four picture columns regrouped
+    // by weight, two page pixels a step.
     float* __restrict z = scratch.down.data() + static_cast<size_t>(q) * lanes;
-    for (size_t j = 0; j < static_cast<size_t>(columns); ++j) {
-      for (size_t ch = 0; ch < kPixel; ++ch)
-        z[j * kPixel + ch] = static_cast<float>(w[2 * j * kPixel + ch]) * (1.0f / 16);
+    size_t j = 0;
+#if defined(__SSE2__)
+    const __m128 sixteenth = _mm_set1_ps(1.0f / 16);
+    for (; j + 2 <= static_cast<size_t>(columns); j += 2) {
+      const uint16_t* at = t + 2 * j * kPixel;
+      const __m128i l0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      const __m128i l1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2 * kPixel));
+      const __m128i l2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 4 * kPixel));
+      const __m128i inner = _mm_add_epi16(_mm_unpackhi_epi64(l0, l1), _mm_unpacklo_epi64(l1, l2));
+      const __m128i outer = _mm_add_epi16(_mm_unpacklo_epi64(l0, l1), _mm_unpackhi_epi64(l1, l2));
+      const __m128i sum = _mm_add_epi16(outer, _mm_add_epi16(inner, _mm_add_epi16(inner, inner)));
+      const __m128i none = _mm_setzero_si128();
+      _mm_storeu_ps(z + j * kPixel, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(sum, none)), sixteenth));
+      _mm_storeu_ps(z + (j + 1) * kPixel, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(sum, none)), sixteenth));
+    }
+#endif
+    for (; j < static_cast<size_t>(columns); ++j) {
+      const uint16_t* __restrict at = t + 2 * j * kPixel;
+      for (size_t ch = 0; ch < kPixel; ++ch) {
+        const auto sum =
+            static_cast<uint16_t>(at[ch] + 3 * (at[ch + kPixel] + at[ch + 2 * kPixel]) + at[ch + 3 * kPixel]);
+        z[j * kPixel + ch] = static_cast<float>(sum) * (1.0f / 16);
+      }
     }
   }
   down.SolveLanes(scratch.down.data(), lanes);
