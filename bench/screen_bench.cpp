@@ -1,7 +1,8 @@
 // One screen reading of the board in a 1000 x 800 browser window, located
 // (50 x 50 square) and cold (one sweep step), beside the bare capture of
 // that window; the located reading of a board shown at 1.25 and at 2, the
-// cold locate at 1, 1.25 and 2, and one scale tried. The window is an
+// cold locate at 1, 1.25 and 2, one scale tried, and one tile's letter
+// read at 2 from a page made anew. The window is an
 // in-memory desktop window showing a real capture of the practice game in
 // Chromium.
 #include <benchmark/benchmark.h>
