@@ -1,7 +1,8 @@
 // One screen reading of the board in a 1000 x 800 browser window, located
 // (50 x 50 square) and cold (one sweep step), beside the bare capture of
 // that window; the located reading of a board shown at 1.25 and at 2, the
-// cold locate at 1, 1.25 and 2, and one scale tried. The window is an
+// cold locate at 1, 1.25 and 2, one scale tried, and one tile's letter
+// read at 2 from a page made anew. The window is an
 // in-memory desktop window showing a real capture of the practice game in
 // Chromium.
 #include <benchmark/benchmark.h>
@@ -14,7 +15,11 @@
 #include "image/Capture.h"
 #include "image/ImageSearch.h"
 #include "image/PictureFile.h"
+#include "image/PageUnscale.h"
 #include "image/Toolkit.h"
+#include "facts/BoardLayout.h"
+#include "recog/TextRecog.h"
+#include "screen/TileLetters.h"
 #include "platform/FakeDesktop.h"
 #include "screen/GameScreen.h"
 #include "screen/ScaleFinder.h"
@@ -125,6 +130,8 @@ class ScaledBoardDesktop {
   }
   ~ScaledBoardDesktop() { SetActiveDesktop(&Board().desktop); }
   bool Ok() const { return ok_; }
+  const Bitmap& Picture() const { return picture_; }
+  WindowId Window() const { return window_; }
   // Shows the picture with the lowest bit of every level flipped on odd
   // turns: every pixel changes, nothing the reader sees does.
   void Flicker(int turn) {
@@ -170,6 +177,38 @@ void BM_ReadLocatedScaledBoard(benchmark::State& state) {
   state.counters["solved_px"] = static_cast<double>(WindowSnapshotRebuiltPixels());
 }
 BENCHMARK(BM_ReadLocatedScaledBoard)->Args({125, 0})->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMillisecond);
+
+// One tile's letter read at 2 as the located pass reads it: a page made
+// from the capture (taking over from the last page what has not changed),
+// then the tile's text rebuilt as a reading part and read. The capture
+// moves a page pixel right on every other turn, so each read solves its
+// part again.
+void BM_ScaledTileRead(benchmark::State& state) {
+  ScaledBoardDesktop shown(200);
+  if (!shown.Ok()) return state.SkipWithError("no scaled board picture");
+  GameScreen screen;
+  for (int i = 0; i < 14 && !HasBoard(screen); ++i) screen.ReadScreenState();
+  if (!HasBoard(screen)) return state.SkipWithError("scaled board not located");
+  const PageGrid grid = screen.Grid();
+  const Bitmap& picture = shown.Picture();
+  Bitmap moved(picture.Width(), picture.Height());
+  CutFromBitmap(picture, Rect{-2, 0, picture.Width() - 3, picture.Height() - 1}, moved);
+  const std::shared_ptr<const Bitmap> devices[] = {std::make_shared<const Bitmap>(picture.Clone()),
+                                                   std::make_shared<const Bitmap>(std::move(moved))};
+  const Point origins[] = {screen.GetOrigin(), Point{screen.GetOrigin().x + 1, screen.GetOrigin().y}};
+  const Size page = PageSizeIn(grid, picture.Dimensions());
+  TextRecog recog;
+  recog.Setup(shown.Window(), kLetterFont);
+  const int tile = static_cast<int>(state.range(0));
+  int turn = 0;
+  for (auto _ : state) {
+    turn ^= 1;
+    SetRebuiltWindowSnapshot(devices[turn], grid, page);
+    benchmark::DoNotOptimize(ReadTileText(recog, TileTextRect(origins[turn], tile)));
+  }
+  SetWindowSnapshot(Bitmap());
+}
+BENCHMARK(BM_ScaledTileRead)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // A fresh locator over the window until it has the board, at scale 1, 1.25
 // and 2 (the scale unknown): every pass's work, the waits between passes

@@ -11,15 +11,18 @@ LazyPage::LazyPage(std::shared_ptr<const Bitmap> picture, const PageGrid& grid, 
       grid_(grid),
       size_(size),
       blocksAcross_((std::max(0, size.width) + kBlock - 1) / kBlock),
-      blocksDown_((std::max(0, size.height) + kBlock - 1) / kBlock),
-      done_(static_cast<size_t>(blocksAcross_) * static_cast<size_t>(blocksDown_), 0) {
-  if (!picture_) return;
-  const bool same = last.picture_ && last.grid_ == grid && last.size_ == size &&
+      blocksDown_((std::max(0, size.height) + kBlock - 1) / kBlock) {
+  const bool same = picture_ && last.picture_ && last.grid_ == grid && last.size_ == size &&
                     last.picture_->Dimensions() == picture_->Dimensions() && last.page_.Dimensions() == size;
   if (!same) {
-    page_ = Bitmap(size.width, size.height);
+    done_.assign(static_cast<size_t>(blocksAcross_) * static_cast<size_t>(blocksDown_), 0);
+    if (picture_) page_ = Bitmap(size.width, size.height);
     return;
   }
+  // The last page's marks, cleared where it had any: cheaper than a fresh
+  // table when it rebuilt only a few parts.
+  done_ = std::move(last.done_);
+  for (const Rect& part : last.parts_) Mark(part, 0);
   page_ = std::move(last.page_);
   const Bitmap& before = *last.picture_;
   const Rect whole{0, 0, size.width, size.height};
@@ -51,10 +54,14 @@ Bitmap LazyPage::TakePage() {
   return page;
 }
 
-void LazyPage::MarkDone(const Rect& part) {
+void LazyPage::Mark(const Rect& part, uint8_t done) {
   for (int by = part.top / kBlock; by <= (part.bottom - 1) / kBlock; ++by) {
-    for (int bx = part.left / kBlock; bx <= (part.right - 1) / kBlock; ++bx) done_[Block(bx, by)] = 1;
+    for (int bx = part.left / kBlock; bx <= (part.right - 1) / kBlock; ++bx) done_[Block(bx, by)] = done;
   }
+}
+
+void LazyPage::MarkDone(const Rect& part) {
+  Mark(part, 1);
   parts_.push_back(part);
 }
 

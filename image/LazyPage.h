@@ -73,6 +73,7 @@ class LazyPage {
   size_t Block(int bx, int by) const {
     return static_cast<size_t>(by) * static_cast<size_t>(blocksAcross_) + static_cast<size_t>(bx);
   }
+  void Mark(const Rect& part, uint8_t done);  // every block of it
   void MarkDone(const Rect& part);
   bool Unchanged(const Bitmap& before, const Rect& source) const;
   Rect Clipped(const Rect& area) const;

@@ -121,28 +121,64 @@ class Axis {
   }
   template <size_t Lanes>
   void SolveRuns(float* r, size_t stride, size_t runs) const {
-    const auto n = static_cast<size_t>(count_);
-    if (n == 0) return;
+    if (count_ == 0) return;
     constexpr size_t kSide = 8;
-    for (size_t first = 0; first < runs; first += kSide) {
-      const size_t last = std::min(runs, first + kSide);
+    size_t first = 0;
+    for (; first + kSide <= runs; first += kSide) SolveSide<Lanes, kSide>(r + first * stride, stride);
+    SolveRest<Lanes, kSide - 1>(r + first * stride, stride, runs - first);
+  }
+  // The last fewer than `Side` + 1 runs, side by side.
+  template <size_t Lanes, size_t Side>
+  void SolveRest(float* r, size_t stride, size_t runs) const {
+    if constexpr (Side > 0) {
+      if (runs == Side) return SolveSide<Lanes, Side>(r, stride);
+      SolveRest<Lanes, Side - 1>(r, stride, runs);
+    }
+  }
+  // `Side` runs solved together, each step's neighbours carried in
+  // registers: read back from memory, every step of a run would wait on
+  // the store of the one before it. The same products and differences as
+  // SolveLanes, so the same floats.
+  template <size_t Lanes, size_t Side>
+  void SolveSide(float* r, size_t stride) const {
+    const auto n = static_cast<size_t>(count_);
+#if defined(__SSE2__)
+    if constexpr (Lanes == 4) {
+      __m128 carry[Side];
+      for (size_t b = 0; b < Side; ++b) carry[b] = _mm_loadu_ps(r + b * stride);
       for (size_t k = 1; k < n; ++k) {
-        const float a = after_[k];
-        for (size_t b = first; b < last; ++b) {
+        const __m128 a = _mm_set1_ps(after_[k]);
+        for (size_t b = 0; b < Side; ++b) {
           float* run = r + b * stride + k * Lanes;
-          for (size_t i = 0; i < Lanes; ++i) run[i] -= a * run[i - Lanes];
+          carry[b] = _mm_sub_ps(_mm_loadu_ps(run), _mm_mul_ps(a, carry[b]));
+          _mm_storeu_ps(run, carry[b]);
         }
       }
-      for (size_t b = first; b < last; ++b) {
-        float* run = r + b * stride + (n - 1) * Lanes;
-        for (size_t i = 0; i < Lanes; ++i) run[i] *= squared_[n - 1];
+      const __m128 last = _mm_set1_ps(squared_[n - 1]);
+      for (size_t b = 0; b < Side; ++b) {
+        carry[b] = _mm_mul_ps(carry[b], last);
+        _mm_storeu_ps(r + b * stride + (n - 1) * Lanes, carry[b]);
       }
       for (size_t k = n - 1; k-- > 0;) {
-        const float c = squared_[k], a = before_[k];
-        for (size_t b = first; b < last; ++b) {
+        const __m128 c = _mm_set1_ps(squared_[k]), a = _mm_set1_ps(before_[k]);
+        for (size_t b = 0; b < Side; ++b) {
           float* run = r + b * stride + k * Lanes;
-          for (size_t i = 0; i < Lanes; ++i) run[i] = run[i] * c - a * run[i + Lanes];
+          carry[b] = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(run), c), _mm_mul_ps(a, carry[b]));
+          _mm_storeu_ps(run, carry[b]);
         }
+      }
+      return;
+    }
+#endif
+    for (size_t b = 0; b < Side; ++b) {
+      float* run = r + b * stride;
+      for (size_t k = 1; k < n; ++k) {
+        for (size_t i = 0; i < Lanes; ++i) run[k * Lanes + i] -= after_[k] * run[(k - 1) * Lanes + i];
+      }
+      for (size_t i = 0; i < Lanes; ++i) run[(n - 1) * Lanes + i] *= squared_[n - 1];
+      for (size_t k = n - 1; k-- > 0;) {
+        for (size_t i = 0; i < Lanes; ++i)
+          run[k * Lanes + i] = run[k * Lanes + i] * squared_[k] - before_[k] * run[(k + 1) * Lanes + i];
       }
     }
   }
@@ -443,7 +479,7 @@ const Axis& ReadingAxis(double scale, double origin, int first, int count, int p
 struct ReadingScratch {
   std::vector<float> down, across;
   std::vector<uint8_t> source;
-  std::vector<uint16_t> rows, wide;
+  std::vector<uint16_t> rows;
 };
 ReadingScratch& Scratch() {
   thread_local ReadingScratch scratch;
@@ -572,9 +608,7 @@ VZ_AVX2_CLONES Bitmap RebuildAtTwo(const Bitmap& picture, const PageGrid& grid, 
   };
   constexpr auto kPixel = static_cast<size_t>(kBpp);
   const auto lanes = static_cast<size_t>(columns) * kPixel;
-  const size_t wideLanes = n - 3 * kPixel;
   scratch.rows.resize(n);
-  scratch.wide.resize(wideLanes);
   scratch.down.resize(static_cast<size_t>(rows) * lanes);
   for (int q = 0; q < rows; ++q) {
     const uint8_t* __restrict s0 = sourceRow(2 * q);
@@ -585,15 +619,33 @@ VZ_AVX2_CLONES Bitmap RebuildAtTwo(const Bitmap& picture, const PageGrid& grid, 
     for (size_t i = 0; i < n; ++i) t[i] = static_cast<uint16_t>(s0[i] + 3 * (s1[i] + s2[i]) + s3[i]);
     std::fill(t, t + 2 * kPixel, 0);
     std::fill(t + n - 2 * kPixel, t + n, 0);
-    // Along the row at every picture column, then every other one kept.
-    uint16_t* __restrict w = scratch.wide.data();
-    for (size_t i = 0; i < wideLanes; ++i) {
-      w[i] = static_cast<uint16_t>(t[i] + 3 * (t[i + kPixel] + t[i + 2 * kPixel]) + t[i + 3 * kPixel]);
-    }
+    // Along the row at every other picture column, the page pixels' own:
+    // the 64-bit pixels of two page pixels' four picture columns regrouped
+    // by weight, two page pixels a step.
     float* __restrict z = scratch.down.data() + static_cast<size_t>(q) * lanes;
-    for (size_t j = 0; j < static_cast<size_t>(columns); ++j) {
-      for (size_t ch = 0; ch < kPixel; ++ch)
-        z[j * kPixel + ch] = static_cast<float>(w[2 * j * kPixel + ch]) * (1.0f / 16);
+    size_t j = 0;
+#if defined(__SSE2__)
+    const __m128 sixteenth = _mm_set1_ps(1.0f / 16);
+    for (; j + 2 <= static_cast<size_t>(columns); j += 2) {
+      const uint16_t* at = t + 2 * j * kPixel;
+      const __m128i l0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      const __m128i l1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2 * kPixel));
+      const __m128i l2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 4 * kPixel));
+      const __m128i inner = _mm_add_epi16(_mm_unpackhi_epi64(l0, l1), _mm_unpacklo_epi64(l1, l2));
+      const __m128i outer = _mm_add_epi16(_mm_unpacklo_epi64(l0, l1), _mm_unpackhi_epi64(l1, l2));
+      const __m128i sum = _mm_add_epi16(outer, _mm_add_epi16(inner, _mm_add_epi16(inner, inner)));
+      const __m128i none = _mm_setzero_si128();
+      _mm_storeu_ps(z + j * kPixel, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(sum, none)), sixteenth));
+      _mm_storeu_ps(z + (j + 1) * kPixel, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(sum, none)), sixteenth));
+    }
+#endif
+    for (; j < static_cast<size_t>(columns); ++j) {
+      const uint16_t* __restrict at = t + 2 * j * kPixel;
+      for (size_t ch = 0; ch < kPixel; ++ch) {
+        const auto sum =
+            static_cast<uint16_t>(at[ch] + 3 * (at[ch + kPixel] + at[ch + 2 * kPixel]) + at[ch + 3 * kPixel]);
+        z[j * kPixel + ch] = static_cast<float>(sum) * (1.0f / 16);
+      }
     }
   }
   down.SolveLanes(scratch.down.data(), lanes);
