@@ -180,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
 // window shows (846 x 601 in 1267 x 900 device pixels, the rows at 902/601):
 // the program takes its grid from the client area, and again after the fit.
 INSTANTIATE_TEST_SUITE_P(StretchedAtAScale, BrowserWindowsTest,
-                         ::testing::Values(BrowserWindow{"ChromiumTabbedAt1_5", {"--browser", "--scale", "1.5"}},
+                         ::testing::Values(BrowserWindow{"ChromiumTabbedAt1_25", {"--browser", "--scale", "1.25"}},
+                                           BrowserWindow{"ChromiumTabbedAt1_5", {"--browser", "--scale", "1.5"}},
+                                           BrowserWindow{"ChromiumTabbedAt1_75", {"--browser", "--scale", "1.75"}},
                                            BrowserWindow{"FirefoxAt1_5", {"--firefox", "--scale", "1.5"}},
                                            BrowserWindow{"ChromiumAppWindowAt1_5", {"--scale", "1.5"}}),
                          [](const ::testing::TestParamInfo<BrowserWindow>& info) {
