@@ -398,8 +398,13 @@ GameScreen::Resnap GameScreen::ResnapGrid() {
   // beside the page, shows the page as it was, clipped.
   if (line.right >= window.right && snapArea.right < gridWindowSize.width) return Resnap::kNotDrawn;
   const int windowHeight = window.bottom;
-  const int frameBelow = line.bottom < windowHeight ? windowHeight - line.bottom
-                                                    : gridWindowSize.height - snapArea.bottom;
+  // Another window may lie over the middle of the frame: its ends are tried too.
+  int measured = 0;
+  for (const int x : {(line.left + line.right) / 2, line.left + 1, line.right - 2}) {
+    measured = FrameRowsBelow(picture, {line.left, line.top, line.right, windowHeight}, 0, line.top - 1, x);
+    if (measured > 0) break;
+  }
+  const int frameBelow = measured > 0 ? measured : gridWindowSize.height - snapArea.bottom;
   const Rect area{line.left, line.top, line.right, windowHeight - frameBelow};
   if (area.IsEmpty()) return Resnap::kFailed;
   pageGrid = ResnappedPageGrid(pageGrid, snapScale, {area.left, area.top}, {area.Width(), area.Height()});
