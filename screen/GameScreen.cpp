@@ -404,7 +404,12 @@ GameScreen::Resnap GameScreen::ResnapGrid() {
     measured = FrameRowsBelow(picture, {line.left, line.top, line.right, windowHeight}, 0, line.top - 1, x);
     if (measured > 0) break;
   }
-  const int frameBelow = measured > 0 ? measured : gridWindowSize.height - snapArea.bottom;
+  // The page ends inside the client area: a window manager's handle below
+  // it (Openbox's under Firefox) may pass for the browser's frame.
+  const std::optional<Rect> client = ActiveDesktop().ClientRect(gameWindow);
+  const std::optional<Rect> outer = ActiveDesktop().WindowRect(gameWindow);
+  const int handle = client && outer ? std::max(0, outer->bottom - client->bottom) : 0;
+  const int frameBelow = std::max(measured > 0 ? measured : gridWindowSize.height - snapArea.bottom, handle);
   const Rect area{line.left, line.top, line.right, windowHeight - frameBelow};
   if (area.IsEmpty()) return Resnap::kFailed;
   pageGrid = ResnappedPageGrid(pageGrid, snapScale, {area.left, area.top}, {area.Width(), area.Height()});
