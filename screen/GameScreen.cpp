@@ -51,6 +51,10 @@ constexpr int kPatchTolerance = 35;
 constexpr int kPatchChangePercent = 10;
 // The parts of the window one sweep searches, one per pass.
 constexpr int kSweepPasses = 6;
+// How long a grid to be snapped again waits for the browser to draw the
+// page at the window's new size before its scale is looked for afresh.
+constexpr int kResnapWaits = 20;
+constexpr uint32_t kResnapWaitMs = 50;
 // The share of the next-round button's pixels that may differ on a page
 // rebuilt from a device scale, where Chromium draws a pixel of its caption
 // elsewhere: 9 of 308, where 1 differs and ENTER in any look leaves 189
@@ -378,23 +382,40 @@ bool GameScreen::LocateInSnapshot(int w, int h) {
   return false;
 }
 
-bool GameScreen::ResnapGrid() {
+GameScreen::Resnap GameScreen::ResnapGrid() {
   const Bitmap& picture = WindowSnapshot();
   // The bar line above the page spans the content area's width, which the
   // browser's frame beside it, rounded its own way, leaves a device pixel
-  // more or less than the window's change. The frame below keeps its height.
-  const Rect whole{0, 0, picture.Width(), picture.Height()};
+  // more or less than the window's change. The frame below is measured again
+  // where it shows: another window over the bottom of the window before the
+  // fit hid it, and the page was taken to end at the window's edge.
+  const Rect window{0, 0, picture.Width() - 1, picture.Height() - 1};
   const Point below{(snapArea.left + snapArea.right) / 2, snapArea.top + 2 * static_cast<int>(std::ceil(snapScale))};
-  const Rect line = FindPageArea(picture, whole, below, snapScale);
-  if (line.left != snapArea.left || line.top != snapArea.top) return false;
-  const int frameBelow = gridWindowSize.height - snapArea.bottom;
-  const int windowHeight = picture.Height() - 1;
+  const Rect line = FindPageArea(picture, window, below, snapScale);
+  if (line.left != snapArea.left || line.top != snapArea.top) return Resnap::kFailed;
+  // Chromium draws the new size a moment after the resize: a picture whose
+  // bar line still runs into the window's right edge, where a frame was
+  // beside the page, shows the page as it was, clipped.
+  if (line.right >= window.right && snapArea.right < gridWindowSize.width) return Resnap::kNotDrawn;
+  const int windowHeight = window.bottom;
+  // Another window may lie over the middle of the frame: its ends are tried too.
+  int measured = 0;
+  for (const int x : {(line.left + line.right) / 2, line.left + 1, line.right - 2}) {
+    measured = FrameRowsBelow(picture, {line.left, line.top, line.right, windowHeight}, 0, line.top - 1, x);
+    if (measured > 0) break;
+  }
+  // The page ends inside the client area: a window manager's handle below
+  // it (Openbox's under Firefox) may pass for the browser's frame.
+  const std::optional<Rect> client = ActiveDesktop().ClientRect(gameWindow);
+  const std::optional<Rect> outer = ActiveDesktop().WindowRect(gameWindow);
+  const int handle = client && outer ? std::max(0, outer->bottom - client->bottom) : 0;
+  const int frameBelow = std::max(measured > 0 ? measured : gridWindowSize.height - snapArea.bottom, handle);
   const Rect area{line.left, line.top, line.right, windowHeight - frameBelow};
-  if (area.IsEmpty()) return false;
+  if (area.IsEmpty()) return Resnap::kFailed;
   pageGrid = ResnappedPageGrid(pageGrid, snapScale, {area.left, area.top}, {area.Width(), area.Height()});
   snapArea = area;
   gridWindowSize = {picture.Width() - 1, windowHeight};
-  return true;
+  return Resnap::kDone;
 }
 
 bool GameScreen::FollowClientArea(Size size) {
@@ -414,7 +435,16 @@ bool GameScreen::FollowClientArea(Size size) {
 bool GameScreen::LocateAtScale(int w, int h) {
   if (resnapDue) {
     resnapDue = false;
-    if (!ResnapGrid()) {
+    Resnap r = ResnapGrid();
+    // Chromium draws the page at the new size a moment after the resize.
+    for (int wait = 0; r == Resnap::kNotDrawn && wait < kResnapWaits; ++wait) {
+      ActiveDesktop().SleepMs(kResnapWaitMs);
+      Bitmap picture;
+      SnapshotWindowRect(ActiveDesktop().WindowRect(gameWindow), picture);
+      SetWindowSnapshot(std::move(picture));
+      r = ResnapGrid();
+    }
+    if (r != Resnap::kDone) {
       const double scale = pageGrid.scale;
       ForgetScale();
       refindScale = scale;

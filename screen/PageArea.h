@@ -37,4 +37,10 @@ namespace vz {
 // Pure; any thread.
 Rect FindPageArea(const Bitmap& picture, const Rect& client, Point onPage, double scale = 1);
 
+// The rows of the browser's frame below `page` (its bottom the window's
+// edge) at picture column `x`: rows drawn in the colours the frame between
+// column `frameLeft` and the page has in row `frameRow`, up to twice as
+// many as it has columns. Pure; any thread.
+int FrameRowsBelow(const Bitmap& picture, const Rect& page, int frameLeft, int frameRow, int x);
+
 }  // namespace vz

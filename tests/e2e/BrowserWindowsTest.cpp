@@ -179,8 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
 // outwards to page pixels, so the page may be a page pixel larger than the
 // window shows (846 x 601 in 1267 x 900 device pixels, the rows at 902/601):
 // the program takes its grid from the client area, and again after the fit.
+// The other window lies over the bottom of the window before the fit (at
+// 1.25 and 1.75 the frame below the page too) and, at 1.75, after it.
 INSTANTIATE_TEST_SUITE_P(StretchedAtAScale, BrowserWindowsTest,
-                         ::testing::Values(BrowserWindow{"ChromiumTabbedAt1_5", {"--browser", "--scale", "1.5"}},
+                         ::testing::Values(BrowserWindow{"ChromiumTabbedAt1_25", {"--browser", "--scale", "1.25"}},
+                                           BrowserWindow{"ChromiumTabbedAt1_5", {"--browser", "--scale", "1.5"}},
+                                           BrowserWindow{"ChromiumTabbedAt1_75", {"--browser", "--scale", "1.75"}},
                                            BrowserWindow{"FirefoxAt1_5", {"--firefox", "--scale", "1.5"}},
                                            BrowserWindow{"ChromiumAppWindowAt1_5", {"--scale", "1.5"}}),
                          [](const ::testing::TestParamInfo<BrowserWindow>& info) {

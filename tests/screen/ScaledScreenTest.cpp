@@ -491,6 +491,36 @@ TEST_F(ScaledScreenTest, StretchedSitePageIsReadOnItsFittedGrid) {
   ExpectPressedWhereShown(w, {0, 5, 17}, fittedGrid);
 }
 
+// Another window over the bottom of a tabbed window at 1.25 hides the frame
+// below the page on the site page, so the fit asks for a page a few rows
+// short (1065 x 859: 844 x 598 page pixels). The grid taken again after the
+// fit measures the frame below where the fitted window shows it (3 device
+// rows, where the page ends at 856), and the board is read and pressed
+// where the window shows it.
+TEST_F(ScaledScreenTest, StretchedPageCoveredBelowBeforeTheFitIsReadOnTheFittedWindowsGrid) {
+  Bitmap site = Load("scaled/chromium-tab-1.25-site.png");
+  site.FillRect({0, 890, 861, site.Height()}, MakeColour(0xC8, 0xD4, 0xE0));
+  const Size page{site.Width() - 1, site.Height() - 1};
+  const WindowId w = Show(std::move(site), page, {0, 0});
+  const Rect before = *desktop.WindowRect(w);
+  for (int pass = 0; pass < kPassesToFind && *desktop.WindowRect(w) == before; ++pass) screen.Locate();
+  ASSERT_NE(*desktop.WindowRect(w), before) << "the page was not fitted";
+  ScreenState state;
+  ASSERT_NO_FATAL_FAILURE(ReadFittedPage(w, "scaled/chromium-tab-1.25-site-fitted.png", state));
+  EXPECT_EQ(state[8], 'X');
+  const PageGrid fittedGrid = SnappedPageGrid(1.25, {5, 109}, {1055, 747});
+  const std::vector<Point> presses = PressAsPlay(w, {8});
+  ASSERT_EQ(presses.size(), 1u);
+  EXPECT_TRUE(HitsPage(fittedGrid, {450, 420, 640, 456}, presses[0]))
+      << "pressed at " << presses[0].x << "," << presses[0].y;
+
+  desktop.SetContent(w, Load("scaled/chromium-tab-1.25-board-fitted.png"));
+  flags.playing = false;
+  ASSERT_GT(PassesToBoard(), 0);
+  EXPECT_EQ(screen.ReadScreenState(), "gnptif.........X..X..");
+  ExpectPressedWhereShown(w, {0, 5, 17}, fittedGrid);
+}
+
 // Firefox under Openbox: the window's picture holds the manager's frame,
 // whose handle below the page is drawn in greys that pass for a border's.
 // The site page at 1.5 is fitted to the game's 600 rows (900 device rows
